@@ -1,0 +1,80 @@
+#pragma once
+// The base of everything attached to a game object. The engine calls the life-cycle operations at fixed
+// points of the frame (see engine/README.md); override the ones you need.
+//
+//   class Spinner : public engine::Component {
+//   public:
+//       float speed = 90;
+//       void Update() override { transform()->Rotate({0, 0, speed * engine::Time::deltaTime()}); }
+//   };
+//   auto spinner = obj->AddComponent<Spinner>();
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+public:
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    // Disabled components get no Update/LateUpdate; OnEnable/OnDisable follow the flag.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Routines run on behalf of this component; they end when its object is deactivated or destroyed.
+    // A routine runs up to its first wait inside StartRoutine. Starting one on an inactive object logs an
+    // error and returns an empty handle.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& routine);
+    void StopAllRoutines();
+
+    // Defined in GameObject.h.
+    template <typename T>
+    Ref<T> GetComponent() const;
+    void SendMessage(std::string_view message) const;
+
+    // Life cycle.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+
+    bool awoken() const { return awoken_; }
+    bool started() const { return started_; }
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+    bool queuedForStart_ = false;
+    bool updatable_ = true;       // transforms never take part in the update loops
+};
+
+}  // namespace engine

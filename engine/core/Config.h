@@ -1,0 +1,43 @@
+#pragma once
+// Deployment settings (SDK keys, ad-unit ids, app ids, sign keys, endpoints): never in code. Read from
+// assets/config/default.toml, then a user file, then the environment, the later one winning.
+//
+//   std::string url = Config::Get("tracker.base_url");          // "" when unset
+//   int fill = Config::GetInt("ads.fill_percent", 100);
+//
+// The file format is a small TOML subset: [section] headers, `key = value` with strings ("..."), integers,
+// floats, booleans, and # comments. Key "section.key" is overridden by the environment variable
+// CROSSROADS_SECTION_KEY (upper case, dots and dashes as underscores).
+#include <map>
+#include <string>
+
+namespace engine {
+
+class Config {
+public:
+    // Returns false (and logs one line) when the file cannot be read or has a bad line; a missing optional
+    // file is not an error.
+    bool LoadFile(const std::string& path, bool optional);
+    bool LoadText(const std::string& text, const std::string& origin);
+    void Set(const std::string& key, const std::string& value) { values_[key] = value; }
+
+    bool Has(const std::string& key) const;
+    std::string String(const std::string& key, const std::string& def = "") const;
+    int Int(const std::string& key, int def = 0) const;
+    double Double(const std::string& key, double def = 0) const;
+    bool Bool(const std::string& key, bool def = false) const;
+
+    // The running engine's deployment settings.
+    static std::string Get(const std::string& key, const std::string& def = "");
+    static int GetInt(const std::string& key, int def = 0);
+    static double GetDouble(const std::string& key, double def = 0);
+    static bool GetBool(const std::string& key, bool def = false);
+
+    static std::string EnvironmentName(const std::string& key);
+
+private:
+    bool Lookup(const std::string& key, std::string& out) const;
+    std::map<std::string, std::string> values_;
+};
+
+}  // namespace engine

@@ -1,0 +1,397 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/Component.h"
+#include "engine/core/Config.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+// Frames of fixed steps are capped so that one long frame cannot stall the next ones.
+constexpr int kMaxFixedStepsPerFrame = 50;
+
+std::vector<std::function<void()>>& ResetHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+}  // namespace
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    if (g_current) {
+        std::fprintf(stderr, "engine: a second engine was created while one is running\n");
+        std::abort();
+    }
+    g_current = this;
+    Log::SetConsoleEnabled(config_.consoleLog);
+    Random::InitState(config_.randomSeed);
+    settings_ = std::make_unique<Settings>(config_.dataDir.empty() ? std::string() : config_.dataDir + "/settings.db");
+    deployment_ = std::make_unique<Config>();
+    if (!config_.assetsDir.empty()) deployment_->LoadFile(config_.assetsDir + "/config/default.toml", false);
+    if (!config_.userConfigFile.empty()) deployment_->LoadFile(config_.userConfigFile, true);
+
+    scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));
+    surviveScene_ = scenes_.back().get();
+    scenes_.push_back(std::make_unique<Scene>("Untitled", -1));
+    activeScene_ = scenes_.back().get();
+    sceneOrder_ = {surviveScene_, activeScene_};
+}
+
+Engine::~Engine() {
+    DeliverQuit();
+    tearingDownAll_ = true;
+    for (Scene* s : std::vector<Scene*>(sceneOrder_.rbegin(), sceneOrder_.rend())) TearDownScene(s);
+    // Templates and other objects outside scenes.
+    while (!objects_.empty()) {
+        GameObject* root = *objects_.begin();
+        while (root->transform()->parent()) root = root->transform()->parent()->gameObject();
+        TearDown(root);
+    }
+    for (auto& s : routines_)
+        if (!s->done) Finish(*s);
+    routines_.clear();
+    settings_->Commit();
+    settings_.reset();
+    g_current = nullptr;
+    for (auto& hook : ResetHooks()) hook();
+}
+
+Engine& Engine::current() {
+    if (!g_current) {
+        std::fprintf(stderr, "engine: no engine is running\n");
+        std::abort();
+    }
+    return *g_current;
+}
+
+Engine* Engine::currentOrNull() { return g_current; }
+
+void Engine::AddResetHook(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }
+
+int Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+    hooks_.push_back({nextHookId_, phase, std::move(hook)});
+    return nextHookId_++;
+}
+
+void Engine::RemoveFrameHook(int id) {
+    for (auto& h : hooks_)
+        if (h.id == id) h.fn = nullptr;
+}
+
+void Engine::RunHooks(FramePhase phase) {
+    for (size_t i = 0; i < hooks_.size(); ++i)
+        if (hooks_[i].phase == phase && hooks_[i].fn) {
+            auto fn = hooks_[i].fn;  // a hook may add hooks
+            fn();
+        }
+}
+
+void Engine::StepFrames(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) Step(dt);
+}
+
+void Engine::Step(float dt) {
+    // 1. time
+    Clock& c = clock_;
+    c.frameCount += 1;
+    c.unscaledDeltaTime = dt;
+    c.deltaTime = dt * c.timeScale;
+    c.unscaledTime += dt;
+    c.time += c.deltaTime;
+    c.realtime = realtimeSource_ ? realtimeSource_() : c.realtime + dt;
+    // 2. input and pointer events
+    RunHooks(FramePhase::Input);
+    // 3. Start
+    RunStarts();
+    // 4. fixed steps
+    RunFixedSteps();
+    // 5. Update
+    RunList(updateList_, &Component::Update);
+    // 6. routines
+    ResumeRoutines(false, false);
+    // 7. LateUpdate
+    RunList(lateList_, &Component::LateUpdate);
+    // 8. rendering, end of frame
+    RunHooks(FramePhase::Render);
+    ResumeRoutines(true, false);
+    RunHooks(FramePhase::EndOfFrame);
+    settings_->FlushFrame();
+    // 9. teardown, scene load
+    TearDownPending();
+    CarryOutSceneLoad();
+    Compact();
+}
+
+void Engine::RunStarts() {
+    // Components enabled during this step (by another Start) start in the same step.
+    for (size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* comp = startQueue_[i];
+        if (!comp) continue;
+        comp->queuedForStart_ = false;
+        if (comp->started_ || comp->IsDestroyRequested() || !comp->isActiveAndEnabled()) continue;
+        comp->started_ = true;
+        comp->Start();
+    }
+    startQueue_.clear();
+}
+
+void Engine::RunFixedSteps() {
+    Clock& c = clock_;
+    c.fixedAccumulator += c.deltaTime;
+    int steps = 0;
+    while (c.fixedAccumulator >= c.fixedDeltaTime && c.fixedDeltaTime > 0) {
+        c.fixedAccumulator -= c.fixedDeltaTime;
+        if (++steps > kMaxFixedStepsPerFrame) {
+            c.fixedAccumulator = 0;
+            break;
+        }
+        c.fixedTime += c.fixedDeltaTime;
+        RunList(fixedList_, &Component::FixedUpdate);
+        RunHooks(FramePhase::FixedStep);
+        ResumeRoutines(false, true);
+    }
+}
+
+void Engine::RunList(std::vector<Component*>& list, void (Component::*fn)()) {
+    // Components that join during the loop wait for the next frame (they have not started yet anyway).
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* comp = list[i];
+        if (!comp || !comp->started_ || !comp->enabled_ || comp->IsDestroyRequested()) continue;
+        if (comp->gameObject_->IsDestroyRequested()) continue;
+        if (!comp->gameObject_->activeInHierarchy()) continue;
+        (comp->*fn)();
+    }
+}
+
+// ---- objects ----
+
+void Engine::RegisterObject(GameObject* obj) { objects_.insert(obj); }
+
+void Engine::EnrollComponent(Component* c) {
+    if (!c->updatable_) return;
+    updateList_.push_back(c);
+    lateList_.push_back(c);
+    fixedList_.push_back(c);
+}
+
+void Engine::QueueStart(Component* c) {
+    if (c->queuedForStart_ || c->started_) return;
+    c->queuedForStart_ = true;
+    startQueue_.push_back(c);
+}
+
+void Engine::Destroy(Object* obj, float delaySeconds) {
+    if (!obj || obj->destroyRequested_) return;
+    if (dynamic_cast<Transform*>(obj)) {
+        Log::Error("Destroying the transform component is not allowed; destroy its game object instead.");
+        return;
+    }
+    if (delaySeconds > 0) {
+        delayed_.push_back({obj->handle(), clock_.time + delaySeconds});
+        return;
+    }
+    MarkDestroyRequested(obj);
+    destroyQueue_.push_back(obj);
+}
+
+void Engine::MarkDestroyRequested(Object* obj) {
+    obj->destroyRequested_ = true;
+    // The whole tree leaves the frame's remaining steps; it still answers calls until the teardown.
+    if (auto* go = dynamic_cast<GameObject*>(obj))
+        for (Transform* child : go->transform()->children()) MarkDestroyRequested(child->gameObject());
+}
+
+void Engine::MarkSurvive(GameObject* root) {
+    Scene* from = root->scene();
+    if (!from || from == surviveScene_) return;
+    auto& roots = from->roots_;
+    roots.erase(std::find(roots.begin(), roots.end(), root));
+    surviveScene_->roots_.push_back(root);
+    root->SetSceneRecursive(surviveScene_);
+}
+
+void Engine::TearDownPending() {
+    for (size_t i = 0; i < delayed_.size();) {
+        if (!delayed_[i].target.Alive()) {
+            delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (clock_.time >= delayed_[i].at) {
+            Object* obj = delayed_[i].target.Get();
+            delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(i));
+            if (!obj->destroyRequested_) {
+                MarkDestroyRequested(obj);
+                destroyQueue_.push_back(obj);
+            }
+        } else {
+            ++i;
+        }
+    }
+    // OnDestroy may destroy more: keep going until the queue is empty.
+    while (!destroyQueue_.empty()) {
+        std::vector<HandleRef> batch;
+        for (Object* o : destroyQueue_) batch.push_back(o->handle());
+        destroyQueue_.clear();
+        for (auto& h : batch) {
+            Object* o = h.Get();
+            if (!o) continue;  // went with its parent
+            if (auto* go = dynamic_cast<GameObject*>(o)) TearDown(go);
+            else if (auto* comp = dynamic_cast<Component*>(o)) TearDownComponent(comp, true);
+        }
+    }
+}
+
+void Engine::TearDownComponent(Component* c, bool removeFromOwner) {
+    StopRoutinesOf(c);
+    GameObject* go = c->gameObject_;
+    if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+    }
+    if (c->awoken_) {
+        c->awoken_ = false;
+        c->OnDestroy();
+    }
+    for (auto* list : {&updateList_, &lateList_, &fixedList_, &startQueue_})
+        for (auto& entry : *list)
+            if (entry == c) entry = nullptr, listsDirty_ = true;
+    if (!removeFromOwner) return;
+    auto& comps = go->components_;
+    comps.erase(std::find(comps.begin(), comps.end(), c));
+    for (auto it = go->owned_.begin(); it != go->owned_.end(); ++it) {
+        if (it->get() == c) {
+            c->DetachHandle();
+            go->owned_.erase(it);
+            break;
+        }
+    }
+}
+
+void Engine::TearDown(GameObject* obj) {
+    // Children first.
+    while (!obj->transform_->children_.empty()) TearDown(obj->transform_->children_.back()->gameObject());
+    obj->destroyRequested_ = true;
+    for (Component* c : obj->components_) c->destroyRequested_ = true;
+    for (Component* c : obj->components_) StopRoutinesOf(c);
+    for (Component* c : obj->components_)
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+    for (Component* c : obj->components_) TearDownComponent(c, false);
+    if (Transform* parent = obj->transform_->parent_) {
+        auto& s = parent->children_;
+        s.erase(std::find(s.begin(), s.end(), obj->transform_));
+    } else if (Scene* scene = obj->scene_) {
+        auto& r = scene->roots_;
+        if (auto it = std::find(r.begin(), r.end(), obj); it != r.end()) r.erase(it);
+    }
+    objects_.erase(obj);
+    delete obj;
+}
+
+void Engine::Compact() {
+    if (listsDirty_) {
+        for (auto* list : {&updateList_, &lateList_, &fixedList_})
+            list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+        listsDirty_ = false;
+    }
+    if (routinesDirty_) {
+        routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& s) { return s->done; }),
+                        routines_.end());
+        routinesDirty_ = false;
+    }
+}
+
+// ---- scenes ----
+
+void Engine::TearDownScene(Scene* scene) {
+    while (!scene->roots_.empty()) TearDown(scene->roots_.back());
+    scene->loaded_ = false;
+}
+
+Scene* Engine::ReplaceActiveScene(std::string name, int buildIndex) {
+    Scene* old = activeScene_;
+    TearDownScene(old);
+    TearDownPending();
+    scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == old; }),
+                  scenes_.end());
+    scenes_.push_back(std::make_unique<Scene>(std::move(name), buildIndex));
+    activeScene_ = scenes_.back().get();
+    sceneOrder_ = {surviveScene_, activeScene_};
+    return activeScene_;
+}
+
+void Engine::RequestSceneLoad(SceneLoadRequest request) {
+    if (pendingLoad_ && pendingLoad_->operation && pendingLoad_->operation != request.operation) {
+        // A later request replaces this one; whoever waits on the earlier one is released with it.
+        auto earlier = pendingLoad_->operation;
+        auto later = request.operation ? request.operation : std::make_shared<AsyncOperation>();
+        request.operation = later;
+        later->completed.Add([earlier] { earlier->Complete(); });
+    }
+    pendingLoad_ = std::make_unique<SceneLoadRequest>(std::move(request));
+}
+
+void Engine::CarryOutSceneLoad() {
+    if (!pendingLoad_ || pendingLoad_->notBeforeFrame > clock_.frameCount) return;
+    auto request = std::move(pendingLoad_);
+    Scene* scene = ReplaceActiveScene(request->name, request->buildIndex);
+    bool ok = request->build ? request->build(*scene) : true;
+    if (ok && request->loaded) request->loaded(*scene);
+    if (request->operation) request->operation->Complete();
+}
+
+void Engine::ForEachGameObject(const std::function<bool(GameObject&)>& visit, bool includeInactive) const {
+    std::function<bool(GameObject&)> walk = [&](GameObject& g) -> bool {
+        if (!includeInactive && !g.activeInHierarchy()) return true;
+        if (!g.IsDestroyRequested() && !visit(g)) return false;
+        for (Transform* child : g.transform()->children())
+            if (!walk(*child->gameObject())) return false;
+        return true;
+    };
+    for (Scene* s : sceneOrder_)
+        for (GameObject* root : s->roots_)
+            if (!walk(*root)) return;
+}
+
+// ---- application ----
+
+namespace {
+template <typename F>
+void ForEveryComponent(Engine& e, F f) {
+    std::vector<HandleRef> all;
+    e.ForEachGameObject(
+        [&](GameObject& g) {
+            for (Component* c : g.components()) all.push_back(c->handle());
+            return true;
+        },
+        false);
+    for (auto& h : all)
+        if (auto* c = static_cast<Component*>(h.Get()); c && c->isActiveAndEnabled()) f(*c);
+}
+}  // namespace
+
+void Engine::DeliverQuit() {
+    if (quitDelivered_) return;
+    quitDelivered_ = true;
+    ForEveryComponent(*this, [](Component& c) { c.OnApplicationQuit(); });
+    settings_->Commit();
+}
+
+void Engine::DeliverPause(bool paused) {
+    ForEveryComponent(*this, [&](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Engine::DeliverFocus(bool focused) {
+    ForEveryComponent(*this, [&](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+}  // namespace engine

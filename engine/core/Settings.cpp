@@ -1,0 +1,164 @@
+#include "engine/core/Settings.h"
+
+#include <sqlite3.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+enum ValueType { kInt = 0, kFloat = 1, kString = 2 };
+
+bool Exec(sqlite3* db, const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) == SQLITE_OK) return true;
+    Log::Error(std::string("settings: ") + (err ? err : "error") + " in: " + sql);
+    sqlite3_free(err);
+    return false;
+}
+}  // namespace
+
+Settings::Settings(std::string path) : path_(std::move(path)) {
+    if (!path_.empty()) Open();
+}
+
+Settings::~Settings() {
+    Commit();
+    if (db_) sqlite3_close(db_);
+}
+
+void Settings::Open() {
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        Log::Error("settings: cannot open " + path_ + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+        return;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    Exec(db_, "PRAGMA journal_mode=WAL");
+    Exec(db_, "PRAGMA synchronous=NORMAL");
+    Exec(db_,
+         "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, type INTEGER NOT NULL, "
+         "ivalue INTEGER, fvalue REAL, svalue TEXT)");
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, type, ivalue, fvalue, svalue FROM settings", -1, &st, nullptr) != SQLITE_OK)
+        return;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
+        switch (sqlite3_column_int(st, 1)) {
+            case kInt: values_[key] = static_cast<int32_t>(sqlite3_column_int64(st, 2)); break;
+            case kFloat: values_[key] = static_cast<float>(sqlite3_column_double(st, 3)); break;
+            default: {
+                const unsigned char* text = sqlite3_column_text(st, 4);
+                values_[key] = std::string(text ? reinterpret_cast<const char*>(text) : "", sqlite3_column_bytes(st, 4));
+            }
+        }
+    }
+    sqlite3_finalize(st);
+}
+
+int Settings::Int(const std::string& key, int def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    if (auto* v = std::get_if<int32_t>(&it->second)) return *v;
+    return def;
+}
+float Settings::Float(const std::string& key, float def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    if (auto* v = std::get_if<float>(&it->second)) return *v;
+    return def;
+}
+std::string Settings::String(const std::string& key, const std::string& def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+    return def;
+}
+
+void Settings::Put(const std::string& key, int value) {
+    values_[key] = static_cast<int32_t>(value);
+    MarkDirty(key);
+}
+void Settings::Put(const std::string& key, float value) {
+    values_[key] = value;
+    MarkDirty(key);
+}
+void Settings::Put(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    MarkDirty(key);
+}
+void Settings::Remove(const std::string& key) {
+    if (values_.erase(key)) dirty_[key] = false;
+}
+void Settings::RemoveAll() {
+    values_.clear();
+    dirty_.clear();
+    clearAll_ = true;
+}
+
+bool Settings::Commit() {
+    if (!db_ || (dirty_.empty() && !clearAll_)) return true;
+    if (!Exec(db_, "BEGIN IMMEDIATE")) return false;
+    bool ok = true;
+    if (clearAll_) ok = Exec(db_, "DELETE FROM settings");
+    sqlite3_stmt* put = nullptr;
+    sqlite3_stmt* del = nullptr;
+    ok = ok &&
+         sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings (key, type, ivalue, fvalue, svalue) VALUES (?,?,?,?,?)",
+                            -1, &put, nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v2(db_, "DELETE FROM settings WHERE key = ?", -1, &del, nullptr) == SQLITE_OK;
+    for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
+        const std::string& key = it->first;
+        sqlite3_stmt* st = it->second ? put : del;
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (it->second) {
+            const Value& v = values_.at(key);
+            if (auto* i = std::get_if<int32_t>(&v)) {
+                sqlite3_bind_int(st, 2, kInt);
+                sqlite3_bind_int64(st, 3, *i);
+            } else if (auto* f = std::get_if<float>(&v)) {
+                sqlite3_bind_int(st, 2, kFloat);
+                sqlite3_bind_double(st, 4, *f);
+            } else {
+                const auto& s = std::get<std::string>(v);
+                sqlite3_bind_int(st, 2, kString);
+                sqlite3_bind_text(st, 5, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            }
+        }
+        ok = sqlite3_step(st) == SQLITE_DONE;
+    }
+    sqlite3_finalize(put);
+    sqlite3_finalize(del);
+    if (!ok) {
+        Log::Error(std::string("settings: write failed: ") + sqlite3_errmsg(db_));
+        Exec(db_, "ROLLBACK");
+        return false;  // kept dirty: the next frame tries again
+    }
+    if (!Exec(db_, "COMMIT")) return false;
+    dirty_.clear();
+    clearAll_ = false;
+    return true;
+}
+
+// ---- the running engine's store ----
+
+namespace {
+Settings& S() { return Engine::current().settings(); }
+}  // namespace
+
+int Settings::GetInt(const std::string& key, int def) { return S().Int(key, def); }
+float Settings::GetFloat(const std::string& key, float def) { return S().Float(key, def); }
+std::string Settings::GetString(const std::string& key, const std::string& def) { return S().String(key, def); }
+void Settings::SetInt(const std::string& key, int value) { S().Put(key, value); }
+void Settings::SetFloat(const std::string& key, float value) { S().Put(key, value); }
+void Settings::SetString(const std::string& key, const std::string& value) { S().Put(key, value); }
+bool Settings::HasKey(const std::string& key) { return S().Has(key); }
+void Settings::DeleteKey(const std::string& key) { S().Remove(key); }
+void Settings::DeleteAll() { S().RemoveAll(); }
+void Settings::Save() { S().Commit(); }
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#include "engine/data/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/ObjectBuilder.h"
+
+namespace engine {
+
+namespace {
+
+struct LoaderEntry {
+    std::vector<std::string> extensions;
+    Resources::Loader load;
+};
+
+struct Cache {
+    std::unordered_map<std::type_index, LoaderEntry> loaders;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> assets;
+    std::map<std::string, Ref<GameObject>> templates;
+    bool hooked = false;
+};
+
+Cache& C() {
+    static Cache c;
+    if (!c.hooked) {
+        c.hooked = true;
+        // Cached assets belong to one engine run; the next engine starts with an empty cache.
+        Engine::AddResetHook([] {
+            C().assets.clear();
+            C().templates.clear();
+        });
+        c.loaders[std::type_index(typeid(TextAsset))] = {
+            {".txt", ".json", ".csv", ".tsv", ".bytes", ""},
+            [](const std::string& full, const std::string& path) -> std::shared_ptr<void> {
+                std::ifstream in(full, std::ios::binary);
+                if (!in) return nullptr;
+                std::stringstream ss;
+                ss << in.rdbuf();
+                auto t = std::make_shared<TextAsset>();
+                t->name = path;
+                t->text = ss.str();
+                return t;
+            }};
+    }
+    return c;
+}
+
+}  // namespace
+
+std::string Resources::AssetsDir() {
+    Engine* e = Engine::currentOrNull();
+    return e ? e->config().assetsDir : std::string();
+}
+
+bool Resources::IsSafePath(const std::string& path) {
+    if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return false;
+    std::filesystem::path p(path);
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
+std::string Resources::Locate(const std::string& path, const std::vector<std::string>& extensions) {
+    if (!IsSafePath(path)) {
+        Log::Error("Resources: refused path '" + path + "'");
+        return {};
+    }
+    std::string base = AssetsDir() + "/" + path;
+    for (const auto& ext : extensions) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(base + ext, ec)) return base + ext;
+    }
+    return {};
+}
+
+void Resources::RegisterUntyped(std::type_index type, std::vector<std::string> extensions, Loader load) {
+    C().loaders[type] = {std::move(extensions), std::move(load)};
+}
+
+std::shared_ptr<void> Resources::LoadUntyped(std::type_index type, const std::string& path) {
+    Cache& c = C();
+    auto key = std::make_pair(type, path);
+    if (auto it = c.assets.find(key); it != c.assets.end()) return it->second;
+    auto loader = c.loaders.find(type);
+    if (loader == c.loaders.end()) {
+        Log::Error("Resources: no loader for the type of '" + path + "'");
+        return nullptr;
+    }
+    std::string full = Locate(path, loader->second.extensions);
+    if (full.empty()) {
+        Log::Warning("Resources: no resource at '" + path + "'");
+        return nullptr;
+    }
+    auto asset = loader->second.load(full, path);
+    if (asset) c.assets[key] = asset;
+    return asset;
+}
+
+Ref<GameObject> Resources::LoadTemplate(const std::string& path) {
+    Cache& c = C();
+    if (auto it = c.templates.find(path); it != c.templates.end() && it->second) return it->second;
+    std::string full = Locate(path, {".prefab"});
+    if (full.empty()) {
+        Log::Warning("Resources: no template at '" + path + "'");
+        return {};
+    }
+    Ref<GameObject> t = ObjectBuilder::BuildTemplate(full, path + ".prefab");
+    if (t) c.templates[path] = t;
+    return t;
+}
+
+void Resources::UnloadUnusedAssets() {
+    auto& assets = C().assets;
+    for (auto it = assets.begin(); it != assets.end();) {
+        if (it->second.use_count() == 1) it = assets.erase(it);
+        else ++it;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,223 @@
+// The life-cycle order of components, frame by frame, including objects created, destroyed and
+// (de)activated in the middle of a step.
+#include <gmock/gmock.h>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+using ::testing::ElementsAre;
+
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+
+class Recorder : public Component {
+public:
+    std::string id = "r";
+    std::function<void(Recorder&)> onUpdate;
+    std::function<void(Recorder&)> onStart;
+    std::function<void(Recorder&)> onDestroy;
+    void Note(const std::string& what) { g_events->push_back(id + "." + what); }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override {
+        Note("Start");
+        if (onStart) onStart(*this);
+    }
+    void Update() override {
+        Note("Update");
+        if (onUpdate) onUpdate(*this);
+    }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override {
+        Note("OnDestroy");
+        if (onDestroy) onDestroy(*this);
+    }
+    void OnApplicationQuit() override { Note("Quit"); }
+};
+
+class LifecycleTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        g_events = &events;
+        EngineFixture::SetUp();
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        g_events = nullptr;
+    }
+    Ref<Recorder> Add(Ref<GameObject> obj, const std::string& id) {
+        auto r = obj->AddComponent<Recorder>();
+        r->id = id;
+        return r;
+    }
+    std::vector<std::string> Take() { return std::exchange(events, {}); }
+    std::vector<std::string> events;
+};
+
+TEST_F(LifecycleTest, AwakeAndEnableInsideAddComponentStartBeforeFirstUpdate) {
+    auto obj = Make("A");
+    auto a = obj->AddComponent<Recorder>();  // id set after Awake: named "r"
+    EXPECT_THAT(Take(), ElementsAre("r.Awake", "r.OnEnable"));
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("r.Start", "r.Update", "r.LateUpdate"));
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("r.Update", "r.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, UpdatesRunInCreationOrder) {
+    auto a = Make("A");
+    auto b = Make("B");
+    Add(b, "b1");
+    Add(a, "a1");
+    Add(b, "b2");
+    Take();
+    Step(2);
+    auto e = Take();
+    EXPECT_THAT(std::vector<std::string>(e.begin(), e.begin() + 3), ElementsAre("b1.Start", "a1.Start", "b2.Start"));
+    EXPECT_THAT(std::vector<std::string>(e.end() - 6, e.end()),
+                ElementsAre("b1.Update", "a1.Update", "b2.Update", "b1.LateUpdate", "a1.LateUpdate", "b2.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
+    auto obj = Make("A");
+    auto a = Add(obj, "a");
+    Ref<GameObject> made;
+    a->onUpdate = [&](Recorder&) {
+        if (made) return;
+        made = Make("B");
+        Add(made, "b");
+    };
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("r.Awake", "r.OnEnable", "a.Start", "a.Update", "r.Awake", "r.OnEnable",
+                                    "a.LateUpdate"));
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredAndRefTestsFalseAfterwards) {
+    auto obj = Make("A");
+    auto a = Add(obj, "a");
+    auto b = Add(Make("B"), "b");
+    Step();
+    Take();
+    a->onUpdate = [&](Recorder&) { Object::Destroy(b->gameObject()); };
+    Step();
+    // b was marked in a's Update: it skips the rest of the frame and is torn down at its end.
+    EXPECT_THAT(Take(), ElementsAre("a.Update", "a.LateUpdate", "b.OnDisable", "b.OnDestroy"));
+    EXPECT_FALSE(b);
+    EXPECT_TRUE(a);
+}
+
+TEST_F(LifecycleTest, DestroyedObjectStillAnswersUntilEndOfFrame) {
+    auto obj = Make("A");
+    auto a = Add(obj, "a");
+    Object::Destroy(obj);
+    EXPECT_TRUE(obj);
+    EXPECT_EQ(obj->name(), "A");
+    Step();
+    EXPECT_FALSE(obj);
+    EXPECT_FALSE(a);
+    EXPECT_EQ(a.get(), nullptr);
+}
+
+TEST_F(LifecycleTest, ChildrenTornDownFirst) {
+    auto parent = Make("P");
+    auto child = Make("C", parent->transform());
+    Add(parent, "p");
+    Add(child, "c");
+    Step();
+    Take();
+    Object::Destroy(parent);
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("c.OnDisable", "c.OnDestroy", "p.OnDisable", "p.OnDestroy"));
+    EXPECT_FALSE(child);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsInGameTime) {
+    auto obj = Make("A");
+    Object::Destroy(obj, 0.5f);
+    Step(29, 1.0f / 60);
+    EXPECT_TRUE(obj);
+    Time::SetTimeScale(0);
+    Step(100);
+    EXPECT_TRUE(obj);  // held by the time scale
+    Time::SetTimeScale(1);
+    Step(2);
+    EXPECT_FALSE(obj);
+}
+
+TEST_F(LifecycleTest, InactiveObjectAwakesOnActivation) {
+    auto obj = Make("A");
+    obj->SetActive(false);
+    auto a = Add(obj, "a");
+    EXPECT_TRUE(Take().empty());
+    Step();
+    EXPECT_TRUE(Take().empty());
+    obj->SetActive(true);
+    EXPECT_THAT(Take(), ElementsAre("a.Awake", "a.OnEnable"));
+    obj->SetActive(false);
+    obj->SetActive(true);
+    EXPECT_THAT(Take(), ElementsAre("a.OnDisable", "a.OnEnable"));
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("a.Start", "a.Update", "a.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, OnDestroyOnlyForAwokenComponents) {
+    auto obj = Make("A");
+    obj->SetActive(false);
+    Add(obj, "a");
+    Object::Destroy(obj);
+    Step();
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoUpdateAndParentDeactivationReachesChildren) {
+    auto parent = Make("P");
+    auto child = Make("C", parent->transform());
+    auto c = Add(child, "c");
+    Step();
+    Take();
+    c->SetEnabled(false);
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("c.OnDisable"));
+    c->SetEnabled(true);
+    parent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_THAT(Take(), ElementsAre("c.OnEnable", "c.OnDisable"));
+}
+
+TEST_F(LifecycleTest, QuitReachesEveryActiveComponentOnce) {
+    Add(Make("A"), "a");
+    auto off = Make("B");
+    Add(off, "b");
+    off->SetActive(false);
+    Take();
+    engine().DeliverQuit();
+    engine().DeliverQuit();
+    EXPECT_THAT(Take(), ElementsAre("a.Quit"));
+}
+
+TEST_F(LifecycleTest, FindSeesActiveObjectsInSceneOrder) {
+    auto a = Make("Same");
+    a->SetTag("Player");
+    auto b = Make("Other");
+    auto c = Make("Same", b->transform());
+    c->SetTag("Player");
+    EXPECT_EQ(GameObject::Find("Same"), a);
+    a->SetActive(false);
+    EXPECT_EQ(GameObject::Find("Same"), c);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Player").size(), 1u);
+    a->SetActive(true);
+    EXPECT_EQ(GameObject::FindWithTag("Player"), a);
+    b->transform()->SetSiblingIndex(0);
+    EXPECT_EQ(GameObject::FindWithTag("Player"), c);
+}
+
+}  // namespace
