@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Config.h"
+#include "engine/core/CoreTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -32,6 +33,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     }
     g_current = this;
     Log::SetConsoleEnabled(config_.consoleLog);
+    RegisterCoreTypes();
     Random::InitState(config_.randomSeed);
     settings_ = std::make_unique<Settings>(config_.dataDir.empty() ? std::string() : config_.dataDir + "/settings.db");
     deployment_ = std::make_unique<Config>();

@@ -100,7 +100,24 @@ bool SceneManager::Request(int buildIndex, const std::shared_ptr<AsyncOperation>
 
 bool SceneManager::LoadScene(int buildIndex) { return Request(buildIndex, nullptr); }
 
+bool SceneManager::LoadScenePath(const std::string& path) {
+    if (Resources::Locate(path, {".scene"}).empty()) {
+        Log::Error("Scene '" + path + "' couldn't be loaded: no such scene file.");
+        return false;
+    }
+    SceneLoadRequest request;
+    request.name = SceneName(path);
+    request.buildIndex = BuildIndexOf(request.name);
+    request.build = [path](Scene& scene) {
+        return ObjectBuilder::BuildScene(Resources::Locate(path, {".scene"}), path + ".scene", scene);
+    };
+    request.loaded = [](Scene& scene) { sceneLoaded.Invoke(scene); };
+    Engine::current().RequestSceneLoad(std::move(request));
+    return true;
+}
+
 bool SceneManager::LoadScene(const std::string& name) {
+    if (name.find('/') != std::string::npos) return LoadScenePath(name);
     int index = BuildIndexOf(name);
     if (index < 0) {
         Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build list.");

@@ -20,7 +20,9 @@ namespace engine {
 class SceneManager {
 public:
     static bool LoadScene(int buildIndex);
+    // By the name of a build-list scene, or by a resource path ("scenes/Gallery") for scenes outside it.
     static bool LoadScene(const std::string& name);
+    static bool LoadScenePath(const std::string& path);
     // Finishes at the end of the next frame (never inside the frame it was asked in).
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
