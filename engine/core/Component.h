@@ -8,7 +8,9 @@
 //       void Update() override { transform()->Rotate({0, 0, speed * engine::Time::deltaTime()}); }
 //   };
 //   auto spinner = obj->AddComponent<Spinner>();
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <vector>
 
@@ -75,6 +77,35 @@ private:
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool queuedForStart_ = false;
     bool updatable_ = true;       // transforms never take part in the update loops
+    // Which per-frame operations the concrete type overrides (all, when unknown): the loops skip the rest.
+    uint8_t callbacks_ = kAllCallbacks;
+
+public:
+    static constexpr uint8_t kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4, kAllCallbacks = 7;
+    template <typename T>
+    static constexpr uint8_t CallbacksOf();
 };
+
+// An operation that is not accessible from here (declared private in T) counts as overridden.
+template <typename T>
+constexpr uint8_t Component::CallbacksOf() {
+    uint8_t mask = 0;
+    if constexpr (requires { &T::Update; }) {
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kUpdate;
+    } else {
+        mask |= kUpdate;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= kLateUpdate;
+    } else {
+        mask |= kLateUpdate;
+    }
+    if constexpr (requires { &T::FixedUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= kFixedUpdate;
+    } else {
+        mask |= kFixedUpdate;
+    }
+    return mask;
+}
 
 }  // namespace engine

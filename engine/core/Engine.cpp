@@ -79,20 +79,20 @@ Engine* Engine::currentOrNull() { return g_current; }
 void Engine::AddResetHook(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }
 
 int Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
-    hooks_.push_back({nextHookId_, phase, std::move(hook)});
+    hooks_.push_back({nextHookId_, phase, std::make_shared<std::function<void()>>(std::move(hook))});
     return nextHookId_++;
 }
 
 void Engine::RemoveFrameHook(int id) {
     for (auto& h : hooks_)
-        if (h.id == id) h.fn = nullptr;
+        if (h.id == id) h.fn.reset();
 }
 
 void Engine::RunHooks(FramePhase phase) {
     for (size_t i = 0; i < hooks_.size(); ++i)
         if (hooks_[i].phase == phase && hooks_[i].fn) {
-            auto fn = hooks_[i].fn;  // a hook may add hooks
-            fn();
+            auto fn = hooks_[i].fn;  // a hook may add or remove hooks
+            (*fn)();
         }
 }
 
@@ -180,9 +180,9 @@ void Engine::RegisterObject(GameObject* obj) { objects_.insert(obj); }
 
 void Engine::EnrollComponent(Component* c) {
     if (!c->updatable_) return;
-    updateList_.push_back(c);
-    lateList_.push_back(c);
-    fixedList_.push_back(c);
+    if (c->callbacks_ & Component::kUpdate) updateList_.push_back(c);
+    if (c->callbacks_ & Component::kLateUpdate) lateList_.push_back(c);
+    if (c->callbacks_ & Component::kFixedUpdate) fixedList_.push_back(c);
 }
 
 void Engine::QueueStart(Component* c) {

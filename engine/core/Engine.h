@@ -120,7 +120,7 @@ private:
     struct Hook {
         int id;
         FramePhase phase;
-        std::function<void()> fn;
+        std::shared_ptr<std::function<void()>> fn;  // shared: a running hook stays alive while hooks change
     };
     struct DelayedDestroy {
         HandleRef target;

@@ -129,7 +129,9 @@ Ref<T> GameObject::AddComponent() {
     if constexpr (std::is_base_of_v<Transform, T>) {
         return Ref<T>(static_cast<T*>(ReplaceTransform(std::make_unique<T>())));
     } else {
-        return Ref<T>(static_cast<T*>(AddComponentInstance(std::make_unique<T>())));
+        auto made = std::make_unique<T>();
+        made->callbacks_ = Component::CallbacksOf<T>();
+        return Ref<T>(static_cast<T*>(AddComponentInstance(std::move(made))));
     }
 }
 

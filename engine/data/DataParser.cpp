@@ -134,13 +134,14 @@ private:
                 case 'r': out += '\r'; break;
                 case 't': out += '\t'; break;
                 case 'u': {
-                    unsigned cp;
+                    unsigned cp = 0;
                     if (!Hex4(cp)) return false;
                     // Escapes are UTF-16 code units: join a surrogate pair into one code point.
                     if (cp >= 0xD800 && cp < 0xDC00 && s_.substr(i_, 2) == "\\u") {
                         i_ += 2;
-                        unsigned low;
+                        unsigned low = 0;
                         if (!Hex4(low)) return false;
+                        if (low < 0xDC00 || low > 0xDFFF) return Fail("bad surrogate pair");
                         cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                     }
                     AppendUtf8(out, cp);

@@ -1,0 +1,108 @@
+// The engine's hot paths: a frame of many updating objects, reference checks, routine resumes, and
+// instantiating a template of 100 objects.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/ComponentBinder.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+using namespace engine;
+
+namespace {
+
+class Mover : public Component {
+public:
+    float speed = 1;
+    Ref<Transform> buddy;
+    void Update() override {
+        Vector3 p = transform()->localPosition();
+        p.x += speed * Time::deltaTime();
+        transform()->SetLocalPosition(p);
+    }
+    static void Bind(ComponentBinder<Mover>& b) {
+        b.Field("speed", &Mover::speed);
+        b.Field("buddy", &Mover::buddy);
+    }
+};
+
+EngineConfig Quiet() {
+    EngineConfig c;
+    c.consoleLog = false;
+    return c;
+}
+
+void BM_FrameOfUpdatingObjects(benchmark::State& state) {
+    Engine engine(Quiet());
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) GameObject::Create("O")->AddComponent<Mover>();
+    engine.Step(1.0f / 60);
+    for (auto _ : state) engine.Step(1.0f / 60);
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["ns_per_object"] = benchmark::Counter(static_cast<double>(state.iterations() * n),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameOfUpdatingObjects)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_RefCheck(benchmark::State& state) {
+    Engine engine(Quiet());
+    std::vector<Ref<GameObject>> refs;
+    for (int i = 0; i < 10000; ++i) refs.push_back(GameObject::Create("O"));
+    for (int i = 0; i < 10000; i += 2) Object::Destroy(refs[static_cast<size_t>(i)].get());
+    engine.Step(1.0f / 60);
+    for (auto _ : state) {
+        int alive = 0;
+        for (const auto& r : refs) alive += r ? 1 : 0;
+        benchmark::DoNotOptimize(alive);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(refs.size()));
+}
+BENCHMARK(BM_RefCheck);
+
+Routine Loop(int& n) {
+    while (true) {
+        ++n;
+        co_await NextFrame();
+    }
+}
+
+void BM_RoutineResumes(benchmark::State& state) {
+    Engine engine(Quiet());
+    auto host = GameObject::Create("Host")->AddComponent<Mover>();
+    int ticks = 0;
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) host->StartRoutine(Loop(ticks));
+    host->SetEnabled(false);
+    engine.Step(1.0f / 60);
+    for (auto _ : state) engine.Step(1.0f / 60);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_RoutineResumes)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_Instantiate100ObjectTemplate(benchmark::State& state) {
+    Engine engine(Quiet());
+    ComponentTypes::Register<Mover>("BenchMover");
+    Ref<GameObject> tpl = GameObject::CreateDetached("Template");
+    std::vector<Transform*> nodes{tpl->transform()};
+    for (int i = 1; i < 100; ++i) {
+        std::string name = "N";
+        name += std::to_string(i);
+        Ref<GameObject> g = GameObject::CreateDetached(name, nodes[static_cast<size_t>(i / 4)]);
+        auto m = g->AddComponent<Mover>();
+        m->buddy = nodes[static_cast<size_t>(i / 2)];
+        nodes.push_back(g->transform());
+    }
+    for (auto _ : state) {
+        Ref<GameObject> copy = Instantiate(*tpl);
+        Object::Destroy(copy.get());
+        engine.Step(1.0f / 60);
+    }
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_Instantiate100ObjectTemplate)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
