@@ -18,7 +18,8 @@
 //   }
 //   ComponentTypes::Register<Coin>("Coin");
 //
-// Field values in data files: numbers, booleans, strings; [x, y(, z(, w))] for vectors; [r, g, b(, a)] or
+// Field values in data files: numbers, booleans, strings; [x, y(, z(, w))] for vectors; key lists for curves
+// (see FieldCodec<AnimationCurve>); [r, g, b(, a)] or
 // "#RRGGBB(AA)" for colours; Euler degrees [x, y, z] for rotations; {"ref": "id"} (optionally with
 // "component": "Type") or null for references; a resource path for assets; arrays of any of these; and
 // nested objects for plain records that declare `static void BindFields(FieldList<T>&)`.
@@ -32,6 +33,7 @@
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Rect.h"
@@ -123,6 +125,7 @@ namespace detail {
 void ReadNumber(double& out, const DataValue& v, DataContext& ctx);
 void ReadFloats(float* out, int minCount, int maxCount, const DataValue& v, DataContext& ctx);
 bool ReadColor(Color& out, const DataValue& v, DataContext& ctx);
+void ReadCurve(AnimationCurve& out, const DataValue& v, DataContext& ctx);
 void ReadString(std::string& out, const DataValue& v, DataContext& ctx);
 void ReadBool(bool& out, const DataValue& v, DataContext& ctx);
 void ReadReference(const DataValue& v, DataContext& ctx, std::function<void(GameObject*, const std::string&)> assign);
@@ -189,6 +192,14 @@ template <>
 struct FieldCodec<Color> {
     static void Read(Color& out, const DataValue& v, DataContext& ctx) { detail::ReadColor(out, v, ctx); }
     static void Copy(Color& dst, const Color& src, CopyContext&) { dst = src; }
+};
+
+// Curves: [[time, value], ...] (linear: tangents are the slopes to the neighbouring keys),
+// [[time, value, inTangent, outTangent], ...], or {"keys": [{"time", "value", "inTangent", "outTangent"}]}.
+template <>
+struct FieldCodec<AnimationCurve> {
+    static void Read(AnimationCurve& out, const DataValue& v, DataContext& ctx) { detail::ReadCurve(out, v, ctx); }
+    static void Copy(AnimationCurve& dst, const AnimationCurve& src, CopyContext&) { dst = src; }
 };
 
 template <>
