@@ -1,0 +1,91 @@
+// Platform facts, deployment settings and the engine's random generator.
+#include <cstdlib>
+
+#include <gmock/gmock.h>
+
+#include "engine/core/Config.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Application.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class ApplicationTest : public test::EngineFixture {};
+
+TEST_F(ApplicationTest, DeviceIdentifierIsStablePerInstallation) {
+    std::string id = SystemInfo::deviceUniqueIdentifier();
+    EXPECT_EQ(id.size(), 32u);
+    Restart();
+    EXPECT_EQ(SystemInfo::deviceUniqueIdentifier(), id);
+    EXPECT_EQ(Application::persistentDataPath(), dataDir());
+    EXPECT_GT(SystemInfo::systemMemorySize(), 0);
+    EXPECT_FALSE(SystemInfo::deviceName().empty());
+}
+
+TEST_F(ApplicationTest, LocalesMapToSystemLanguages) {
+    struct Case {
+        const char* locale;
+        SystemLanguage language;
+    } cases[] = {{"fr_FR.UTF-8", SystemLanguage::French},       {"de_DE", SystemLanguage::German},
+                 {"en_US.UTF-8", SystemLanguage::English},      {"C", SystemLanguage::English},
+                 {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified}, {"zh_TW", SystemLanguage::ChineseTraditional},
+                 {"es", SystemLanguage::Spanish},               {"xx_YY", SystemLanguage::Unknown}};
+    for (const auto& c : cases) EXPECT_EQ(SystemLanguageFromLocale(c.locale), c.language) << c.locale;
+    Application::OverrideSystemLanguage(SystemLanguage::German);
+    EXPECT_EQ(Application::systemLanguage(), SystemLanguage::German);
+    Application::OverrideSystemLanguage(std::nullopt);
+}
+
+TEST_F(ApplicationTest, ReachabilityCanBeOverridden) {
+    Application::OverrideReachability(NetworkReachability::NotReachable);
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
+    Application::OverrideReachability(std::nullopt);
+}
+
+TEST_F(ApplicationTest, DataDirComesFromTheCommandLineThenTheEnvironment) {
+    std::string a = dataDir() + "/cli", b = dataDir() + "/env";
+    setenv("CROSSROADS_DATA_DIR", b.c_str(), 1);
+    EXPECT_EQ(Application::ResolveDataDir(a), a);
+    EXPECT_EQ(Application::ResolveDataDir(""), b);
+    unsetenv("CROSSROADS_DATA_DIR");
+}
+
+TEST_F(ApplicationTest, DeploymentSettingsLayerFileUserFileAndEnvironment) {
+    Config c;
+    ASSERT_TRUE(c.LoadText("[ads]\nsdk_key = \"abc#1\" # comment\nfill = 80\nenabled = true\n", "default.toml"));
+    ASSERT_TRUE(c.LoadText("[ads]\nfill = 50\n", "user.toml"));
+    EXPECT_EQ(c.String("ads.sdk_key"), "abc#1");
+    EXPECT_EQ(c.Int("ads.fill"), 50);
+    EXPECT_TRUE(c.Bool("ads.enabled"));
+    setenv("CROSSROADS_ADS_FILL", "10", 1);
+    EXPECT_EQ(c.Int("ads.fill"), 10);
+    unsetenv("CROSSROADS_ADS_FILL");
+    EXPECT_FALSE(c.LoadText("[ads\n", "bad.toml"));
+    EXPECT_TRUE(Logged("bad.toml:1: bad section header"));
+    EXPECT_EQ(Config::Get("app.product_name"), "Crossroads");  // the game's own default.toml
+}
+
+TEST_F(ApplicationTest, RandomIsSeededAndRespectsItsBounds) {
+    Random::InitState(7);
+    std::vector<int> first;
+    for (int i = 0; i < 20; ++i) first.push_back(Random::Range(2, 27));
+    Random::InitState(7);
+    bool sawLow = false, sawHigh = false;
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(Random::Range(2, 27), first[static_cast<size_t>(i)]);
+    for (int i = 0; i < 5000; ++i) {
+        int v = Random::Range(2, 27);
+        ASSERT_GE(v, 2);
+        ASSERT_LE(v, 26);
+        sawLow |= v == 2;
+        sawHigh |= v == 26;
+        float f = Random::Range(0.5f, 1.5f);
+        ASSERT_GE(f, 0.5f);
+        ASSERT_LE(f, 1.5f);
+    }
+    EXPECT_TRUE(sawLow && sawHigh);
+    EXPECT_EQ(Random::Range(5, 5), 5);
+}
+
+}  // namespace
