@@ -4,6 +4,7 @@
 
 #include "engine/core/ComponentBinder.h"
 #include "engine/core/Event.h"
+#include "engine/core/Find.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Transform.h"
 #include "tests/support/EngineFixture.h"
@@ -167,4 +168,24 @@ TEST_F(TransformTest, RefsCompareAndDowncast) {
     EXPECT_FALSE(g->GetComponent<Counter>());
 }
 
+}  // namespace
+
+namespace {
+TEST_F(TransformTest, FindObjectsOfTypeInSceneOrder) {
+    auto a = Make("A");
+    auto b = Make("B");
+    auto cb = b->AddComponent<Counter>();
+    auto ca = a->AddComponent<Counter>();
+    auto survivor = Make("S");
+    auto cs = survivor->AddComponent<Counter>();
+    Object::DontDestroyOnLoad(survivor.get());
+    EXPECT_EQ(FindObjectOfType<Counter>(), cs);  // the survive scene comes first
+    auto all = FindObjectsOfType<Counter>();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1], ca);
+    EXPECT_EQ(all[2], cb);
+    a->SetActive(false);
+    EXPECT_EQ(FindObjectsOfType<Counter>().size(), 2u);
+    EXPECT_EQ(FindObjectsOfType<Counter>(true).size(), 3u);
+}
 }  // namespace
