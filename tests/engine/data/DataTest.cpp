@@ -227,3 +227,17 @@ TEST_F(DataTest, ResourcePathsStayInsideTheAssetsFolder) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(DataTest, UnloadUnusedAssetsDropsWhatNobodyHoldsOnTheNextFrame) {
+    auto held = Resources::Load<TextAsset>("build");
+    std::weak_ptr<TextAsset> unused = Resources::Load<TextAsset>("scenes/First.scene");
+    EXPECT_FALSE(unused.expired());  // the cache keeps it
+    auto op = SceneManager::UnloadUnusedAssets();
+    EXPECT_FALSE(op->isDone());
+    Step();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(unused.expired());
+    EXPECT_EQ(Resources::Load<TextAsset>("build"), held);
+}
+}  // namespace
