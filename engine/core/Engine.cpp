@@ -63,7 +63,11 @@ Engine::~Engine() {
     settings_->Commit();
     settings_.reset();
     g_current = nullptr;
-    for (auto& hook : ResetHooks()) hook();
+    // A hook may register another one: run those that were there when the reset began.
+    for (size_t i = 0, n = ResetHooks().size(); i < n; ++i) {
+        auto hook = ResetHooks()[i];
+        hook();
+    }
 }
 
 Engine& Engine::current() {
@@ -186,9 +190,16 @@ void Engine::EnrollComponent(Component* c) {
 }
 
 void Engine::QueueStart(Component* c) {
-    if (c->queuedForStart_ || c->started_) return;
+    if (c->queuedForStart_ || c->started_ || !c->updatable_) return;  // transforms have no Start and may be replaced
     c->queuedForStart_ = true;
     startQueue_.push_back(c);
+}
+
+void Engine::ForgetComponent(Component* c) {
+    StopRoutinesOf(c);
+    for (auto* list : {&updateList_, &lateList_, &fixedList_, &startQueue_})
+        for (auto& entry : *list)
+            if (entry == c) entry = nullptr, listsDirty_ = true;
 }
 
 void Engine::Destroy(Object* obj, float delaySeconds) {

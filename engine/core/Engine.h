@@ -101,6 +101,7 @@ public:
     void MarkSurvive(GameObject* root);
     void EnrollComponent(Component* c);     // joins the update lists once it is awake
     void QueueStart(Component* c);
+    void ForgetComponent(Component* c);     // drops a component that is freed outside the teardown
     RoutineHandle StartRoutine(Component* owner, Routine routine);
     void StopRoutine(const RoutineHandle& h);
     void StopRoutinesOf(Component* owner);

@@ -138,6 +138,7 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) 
     t->Adopt(*old);
     auto pos = std::find(components_.begin(), components_.end(), old);
     *pos = t;
+    if (Engine* e = Engine::currentOrNull()) e->ForgetComponent(old);
     for (auto& owned : owned_) {
         if (owned.get() == old) {
             old->DetachHandle();

@@ -189,3 +189,27 @@ TEST_F(TransformTest, FindObjectsOfTypeInSceneOrder) {
     EXPECT_EQ(FindObjectsOfType<Counter>(true).size(), 3u);
 }
 }  // namespace
+
+namespace {
+class WideTransform : public Transform {
+public:
+    float width = 0;
+};
+
+TEST_F(TransformTest, ReplacingTheTransformKeepsValuesAndChildrenAndLeavesNothingDangling) {
+    auto parent = Make("P");
+    auto g = Make("G", parent->transform());
+    auto child = Make("C", g->transform());
+    g->transform()->SetLocalPosition({1, 2, 3});
+    Ref<Transform> old = g->transform();
+    auto wide = g->AddComponent<WideTransform>();
+    EXPECT_FALSE(old);
+    EXPECT_EQ(g->transform(), wide.get());
+    EXPECT_EQ(wide->localPosition(), Vector3(1, 2, 3));
+    EXPECT_EQ(wide->parent(), parent->transform());
+    EXPECT_EQ(parent->transform()->GetChild(0), wide.get());
+    EXPECT_EQ(child->transform()->parent(), wide.get());
+    EXPECT_EQ(g->components().front(), wide.get());
+    Step(2);  // nothing of the old transform is left in the frame's queues
+}
+}  // namespace
