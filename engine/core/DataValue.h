@@ -10,13 +10,14 @@ namespace engine {
 
 struct DataValue {
     enum class Kind { Null, Bool, Number, String, Array, Object };
+    struct Member;
 
     Kind kind = Kind::Null;
     bool boolean = false;
     double number = 0;
     std::string text;
     std::vector<DataValue> items;                             // Array
-    std::vector<std::pair<std::string, DataValue>> members;  // Object, in file order
+    std::vector<Member> members;  // Object, in file order
     int line = 0, column = 0;
 
     bool IsNull() const { return kind == Kind::Null; }
@@ -25,12 +26,19 @@ struct DataValue {
     bool IsString() const { return kind == Kind::String; }
     bool IsArray() const { return kind == Kind::Array; }
     bool IsObject() const { return kind == Kind::Object; }
-    const DataValue* Get(std::string_view key) const {
-        for (const auto& [k, v] : members)
-            if (k == key) return &v;
-        return nullptr;
-    }
+    const DataValue* Get(std::string_view key) const;
     static const char* KindName(Kind k);
 };
+
+struct DataValue::Member {
+    std::string key;
+    DataValue value;
+};
+
+inline const DataValue* DataValue::Get(std::string_view key) const {
+    for (const auto& [k, v] : members)
+        if (k == key) return &v;
+    return nullptr;
+}
 
 }  // namespace engine

@@ -98,10 +98,13 @@ Component* InstantiateComponent(const Component& original, Transform* parent, bo
     Ref<GameObject> copy = Instantiate(src, parent, worldPositionStays);
     // The copy's components stand in the same order, minus unregistered ones; match by type from the start.
     int sameTypeBefore = 0;
-    for (size_t i = 0; i < index; ++i)
-        if (typeid(*src.components()[i]) == typeid(original)) ++sameTypeBefore;
+    const std::type_info& type = typeid(original);
+    for (size_t i = 0; i < index; ++i) {
+        const Component& c = *src.components()[i];
+        if (typeid(c) == type) ++sameTypeBefore;
+    }
     for (Component* c : copy->components())
-        if (typeid(*c) == typeid(original) && sameTypeBefore-- == 0) return c;
+        if (typeid(*c) == type && sameTypeBefore-- == 0) return c;
     return nullptr;
 }
 }  // namespace detail

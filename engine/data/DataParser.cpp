@@ -181,13 +181,13 @@ private:
             std::string key;
             if (!String(key)) return false;
             for (const auto& m : out.members)
-                if (m.first == key) return Fail("member '" + key + "' given twice");
+                if (m.key == key) return Fail("member '" + key + "' given twice");
             Skip();
             if (i_ >= s_.size() || s_[i_] != ':') return Fail("expected ':'");
             ++i_;
             Skip();
-            out.members.emplace_back(std::move(key), DataValue{});
-            if (!Value(out.members.back().second, depth + 1)) return false;
+            out.members.push_back({std::move(key), DataValue{}});
+            if (!Value(out.members.back().value, depth + 1)) return false;
             Skip();
             if (i_ < s_.size() && s_[i_] == ',') {
                 ++i_;

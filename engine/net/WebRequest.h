@@ -1,0 +1,119 @@
+#pragma once
+// HTTP requests driven by the frame loop: libcurl's multi interface is polled once per frame (in the input
+// phase, before routines resume), so nothing blocks and no thread is started. A request is an
+// AsyncOperation that a routine awaits.
+//
+//   Routine Upload(std::string body) {
+//       auto request = WebRequest::Post(url, body);
+//       request->SetRequestHeader("Content-Type", "application/json");
+//       request->SetTimeout(10);
+//       co_await request->Send();
+//       if (request->error().empty()) Log::Info("Form upload complete!");
+//       else Log::Warning(request->error());
+//   }
+//
+// Rules:
+// - A request lives while someone holds it. Dropping the last reference (for instance when the routine
+//   that awaits it is stopped and its frame destroyed) cancels the transfer at once and frees its handle;
+//   nothing is called back afterwards.
+// - TLS peers and host names are always verified, against the system's trust store or, when the
+//   deployment setting "net.ca_file" names a PEM bundle, against that one. Only http and https are
+//   spoken, also on redirects.
+// - `completed` (from AsyncOperation) is raised on the main thread inside the frame's poll. When the engine
+//   shuts down, requests still in flight end with the error "Request aborted", without raising `completed`.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+// Thrown for a request used against its contract: a header that cannot be sent (empty name, a name with
+// separators, CR/LF/NUL in a value), a change after Send(), or Send() twice.
+class WebRequestError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+class WebRequest : public AsyncOperation, public std::enable_shared_from_this<WebRequest> {
+public:
+    enum class Result { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
+
+    static std::shared_ptr<WebRequest> Get(std::string url);
+    // The body goes out as given (no escaping), with "Content-Type: application/x-www-form-urlencoded"
+    // unless another Content-Type header is set.
+    static std::shared_ptr<WebRequest> Post(std::string url, std::string body);
+    ~WebRequest() override;
+    WebRequest(const WebRequest&) = delete;
+    WebRequest& operator=(const WebRequest&) = delete;
+
+    // Replaces an earlier value of the same header (names compare case-insensitively).
+    void SetRequestHeader(std::string_view name, std::string_view value);
+    std::string GetRequestHeader(std::string_view name) const;
+    // Seconds of real time for the whole transfer; 0 (the default) waits as long as the server takes.
+    void SetTimeout(float seconds);
+    float timeout() const { return timeoutSeconds_; }
+
+    // Starts the transfer and returns this request, to be awaited.
+    std::shared_ptr<WebRequest> Send();
+    // Stops a transfer in flight: it ends with the error "Request aborted".
+    void Abort();
+
+    const std::string& url() const { return url_; }
+    const std::string& method() const { return method_; }
+    Result result() const { return result_; }
+    bool isNetworkError() const { return result_ == Result::ConnectionError; }
+    bool isHttpError() const { return result_ == Result::ProtocolError; }
+    // "" on success; otherwise why it failed: "Cannot connect to destination host", "Request timeout",
+    // "HTTP/1.1 404 Not Found", ...
+    const std::string& error() const { return error_; }
+    long responseCode() const { return responseCode_; }
+    // The response body (also for error statuses).
+    const std::string& text() const { return body_; }
+    std::span<const uint8_t> data() const {
+        return {reinterpret_cast<const uint8_t*>(body_.data()), body_.size()};
+    }
+    // The final response's headers (after redirects), in arrival order; lookup is case-insensitive.
+    std::string GetResponseHeader(std::string_view name) const;
+    const std::vector<std::pair<std::string, std::string>>& responseHeaders() const {
+        return responseHeaders_;
+    }
+    size_t downloadedBytes() const { return body_.size(); }
+
+    // Requests in flight right now (tests and tools).
+    static size_t inFlightCount();
+
+private:
+    friend class WebRequestDriver;
+    friend struct WebRequestHeaderSink;
+    WebRequest(std::string method, std::string url, std::string body);
+
+    void CheckNotSent(const char* what) const;
+    void Finish(Result result, std::string error);
+    void TransferDone(int curlCode);
+    void ReleaseHandle();
+
+    std::string method_, url_, requestBody_;
+    std::vector<std::pair<std::string, std::string>> requestHeaders_;
+    float timeoutSeconds_ = 0;
+    bool sent_ = false;
+
+    Result result_ = Result::InProgress;
+    std::string error_;
+    long responseCode_ = 0;
+    std::string body_;
+    std::vector<std::pair<std::string, std::string>> responseHeaders_;
+    std::string statusLine_;
+
+    void* curl_ = nullptr;        // CURL*, while in flight
+    void* headerList_ = nullptr;  // curl_slist*
+    char curlError_[256] = {0};   // libcurl's own words, for the log
+};
+
+}  // namespace engine
