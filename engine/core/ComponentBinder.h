@@ -217,6 +217,7 @@ struct FieldCodec<Ref<T>> {
     static void Read(Ref<T>& out, const DataValue& v, DataContext& ctx) {
         Ref<T>* target = &out;  // the owner outlives the load
         detail::ReadReference(v, ctx, [target, &ctx, at = v](GameObject* g, const std::string& component) {
+            (void)ctx, (void)at;  // used only for component references
             if (!g) {
                 *target = Ref<T>();
                 return;
