@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/GraphicsInfo.h"
+
 namespace engine {
 
 enum class RuntimePlatform { LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPhonePlayer, WebGLPlayer, LinuxEditor };
@@ -63,6 +65,14 @@ public:
     static std::string operatingSystem();
     static int systemMemorySize();                // megabytes
     static int processorCount();
+
+    // Graphics facts (see GraphicsInfo.h).
+    static std::string graphicsDeviceName() { return GraphicsInfo::graphicsDeviceName(); }
+    static int graphicsMemorySize() { return GraphicsInfo::graphicsMemorySize(); }
+    static GraphicsDeviceType graphicsDeviceType() { return GraphicsInfo::graphicsDeviceType(); }
+    static int maxTextureSize() { return GraphicsInfo::maxTextureSize(); }
+    static int graphicsShaderLevel() { return GraphicsInfo::graphicsShaderLevel(); }
+    static bool SupportsTextureFormat(TextureFormat f) { return GraphicsInfo::SupportsTextureFormat(f); }
 };
 
 }  // namespace engine
