@@ -303,8 +303,9 @@ void Engine::TearDown(GameObject* obj) {
         auto& s = parent->children_;
         s.erase(std::find(s.begin(), s.end(), obj->transform_));
     } else if (Scene* scene = obj->scene_) {
+        // Scenes are torn down from their last root: search from the back.
         auto& r = scene->roots_;
-        if (auto it = std::find(r.begin(), r.end(), obj); it != r.end()) r.erase(it);
+        if (auto it = std::find(r.rbegin(), r.rend(), obj); it != r.rend()) r.erase(std::next(it).base());
     }
     objects_.erase(obj);
     delete obj;

@@ -161,6 +161,23 @@ SystemLanguage Application::systemLanguage() {
 
 void Application::OverrideSystemLanguage(std::optional<SystemLanguage> value) { g_language = value; }
 
+namespace {
+std::function<void(const std::string&)> g_openURL;
+}
+
+void Application::SetOpenURLHandler(std::function<void(const std::string&)> handler) { g_openURL = std::move(handler); }
+
+void Application::OpenURL(const std::string& url) {
+    bool allowed = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 || url.rfind("mailto:", 0) == 0;
+    for (char c : url) allowed = allowed && static_cast<unsigned char>(c) >= 0x20 && c != 0x7f;
+    if (!allowed) {
+        Log::Warning("OpenURL: refused a link that is not http, https or mailto");
+        return;
+    }
+    if (g_openURL) g_openURL(url);
+    else Log::Info("OpenURL: " + url);
+}
+
 void Application::Quit() {
     if (Engine* e = Engine::currentOrNull()) e->RequestQuit();
 }

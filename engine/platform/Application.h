@@ -5,6 +5,7 @@
 //   std::string save = Application::persistentDataPath();
 //   if (Application::internetReachability() == NetworkReachability::NotReachable) ...
 //   Application::Quit();
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -49,6 +50,11 @@ public:
     // From LC_ALL / LC_MESSAGES / LANG, unless overridden (the game's --lang option).
     static SystemLanguage systemLanguage();
     static void OverrideSystemLanguage(std::optional<SystemLanguage> value);
+
+    // Asks the platform to open a link (http, https or mailto only; anything else is refused with one log
+    // line). The window front-end opens it with the desktop's handler; headless, the link is logged.
+    static void OpenURL(const std::string& url);
+    static void SetOpenURLHandler(std::function<void(const std::string&)> handler);
 
     static void Quit();
     static bool isPlaying();

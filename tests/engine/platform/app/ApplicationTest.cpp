@@ -89,3 +89,20 @@ TEST_F(ApplicationTest, RandomIsSeededAndRespectsItsBounds) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(ApplicationTest, OpenURLPassesOnlyWebAndMailLinks) {
+    std::vector<std::string> opened;
+    Application::SetOpenURLHandler([&](const std::string& u) { opened.push_back(u); });
+    Application::OpenURL("mailto:help@example.com?subject=Hi");
+    Application::OpenURL("https://example.com/a b");
+    Application::OpenURL("file:///etc/passwd");
+    Application::OpenURL("javascript:alert(1)");
+    Application::OpenURL("https://example.com/\nx");
+    EXPECT_EQ(opened, (std::vector<std::string>{"mailto:help@example.com?subject=Hi", "https://example.com/a b"}));
+    EXPECT_EQ(CountLogged("refused a link"), 3);
+    Application::SetOpenURLHandler(nullptr);
+    Application::OpenURL("https://example.com/");
+    EXPECT_TRUE(Logged("OpenURL: https://example.com/"));
+}
+}  // namespace
