@@ -1,0 +1,101 @@
+#include "engine/audio/AudioMixer.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+
+std::unique_ptr<AudioMixer> g_mixer;
+
+// Mixes one voice into out; returns the device position it reached. A voice that runs off its clip without
+// looping is silent from there on (its game-time clock ends it).
+double MixVoice(const AudioClip& clip, double pos, double step, bool loop, float gain, float* out, int frames,
+                int channels) {
+    const double length = clip.samples();
+    for (int f = 0; f < frames; ++f) {
+        if (pos < 0 || pos >= length) {
+            if (!loop || length <= 0) break;
+            pos = pos < 0 ? pos + length : pos - length;
+            if (pos < 0 || pos >= length) break;
+        }
+        for (int c = 0; c < channels; ++c)
+            out[f * channels + c] += clip.SampleAt(pos, c % clip.channels()) * gain;
+        pos += step;
+    }
+    return pos;
+}
+
+}  // namespace
+
+AudioMixer& AudioMixer::Get() {
+    if (!g_mixer) {
+        static bool resetHooked = false;
+        if (!resetHooked) {
+            resetHooked = true;
+            Engine::AddResetHook([] { g_mixer.reset(); });
+        }
+        g_mixer = std::make_unique<AudioMixer>();
+        Engine::current().AddFrameHook(FramePhase::Input, [] {
+            if (g_mixer) g_mixer->Advance();
+        });
+    }
+    return *g_mixer;
+}
+
+void AudioMixer::Register(AudioSource* source) {
+    if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+}
+
+void AudioMixer::Unregister(AudioSource* source) {
+    std::erase(sources_, source);
+}
+
+void AudioMixer::Advance() {
+    if (paused_) return;
+    const double dt = Time::deltaTime();
+    const int frame = Time::frameCount();
+    for (AudioSource* s : sources_) s->Advance(dt, frame);
+}
+
+void AudioMixer::Mix(float* out, int frames, int channels, int sampleRate) {
+    if (frames <= 0 || channels <= 0 || sampleRate <= 0) return;
+    std::fill(out, out + static_cast<size_t>(frames) * static_cast<size_t>(channels), 0.0f);
+    if (paused_) return;
+    for (AudioSource* s : sources_) {
+        if (s->state_ == AudioSource::State::Paused) continue;
+        const float gain = s->mute ? 0.0f : std::clamp(s->volume, 0.0f, 1.0f) * volume_;
+        const double pitch = s->ClampedPitch();
+        if (s->state_ == AudioSource::State::Playing && s->clip) {
+            double step = pitch * s->clip->frequency() / sampleRate;
+            s->renderPos_ = MixVoice(*s->clip, s->renderPos_, step, s->loop, gain, out, frames, channels);
+        }
+        for (AudioSource::Voice& v : s->oneShots_) {
+            double step = pitch * v.clip->frequency() / sampleRate;
+            v.renderPos =
+                MixVoice(*v.clip, v.renderPos, step, false, gain * v.volumeScale, out, frames, channels);
+        }
+    }
+    for (size_t i = 0, n = static_cast<size_t>(frames) * static_cast<size_t>(channels); i < n; ++i)
+        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+float AudioListener::volume() {
+    return AudioMixer::Get().volume_;
+}
+void AudioListener::SetVolume(float volume) {
+    AudioMixer::Get().volume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+bool AudioListener::pause() {
+    return AudioMixer::Get().paused_;
+}
+void AudioListener::SetPause(bool paused) {
+    AudioMixer::Get().paused_ = paused;
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+// The SDL output, with SDL's own drivers: the dummy driver plays (silently, at its own pace), a driver that
+// does not exist fails with one log line and the game runs on.
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioTypes.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class AudioOutputTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        RegisterAudioTypes();
+    }
+    void TearDown() override {
+        AudioOutput::Close();
+        unsetenv("SDL_AUDIODRIVER");
+        EngineFixture::TearDown();
+    }
+};
+
+TEST_F(AudioOutputTest, OpensOnTheDummyDriverAndPullsTheMixerEachFrame) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(AudioOutput::Open());
+    EXPECT_TRUE(AudioOutput::isOpen());
+    EXPECT_GT(AudioOutput::deviceSampleRate(), 0);
+    auto source = Make("S")->AddComponent<AudioSource>();
+    source->clip = AudioClip::Tone("t", 440, 0.2f);
+    Step(3);
+    EXPECT_GT(AudioOutput::framesQueued(), 0);
+    AudioOutput::Close();
+    EXPECT_FALSE(AudioOutput::isOpen());
+    Step(2);  // the hook is gone with the device
+}
+
+TEST_F(AudioOutputTest, WithoutADeviceOpenFailsQuietlyAndTheGameRunsOn) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    EXPECT_FALSE(AudioOutput::Open());
+    EXPECT_EQ(CountLogged("AudioOutput: no audio device"), 1);
+    auto source = Make("S")->AddComponent<AudioSource>();
+    source->clip = AudioClip::Tone("t", 440, 0.25f);
+    Step(15);
+    EXPECT_FALSE(source->isPlaying());  // timed all the same
+}
+
+TEST_F(AudioOutputTest, TheEngineGoingClosesTheDevice) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(AudioOutput::Open());
+    Restart();
+    EXPECT_FALSE(AudioOutput::isOpen());
+}
+
+}  // namespace
