@@ -1,28 +1,46 @@
-// crossroads: the game's executable. For now the headless runner: loads a scene and steps frames of a
-// fixed length.
+// crossroads: the game's executable. With a display it opens the game's window; without one (or with
+// --headless) it runs headless, stepping frames of a fixed length; --screenshot draws the last frame with
+// the software renderer and writes it as a PNG (no display needed).
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 
+#include "app/crossroads/DrawTargets.h"
+#include "app/crossroads/GalleryComponents.h"
+#include "app/crossroads/Modules.h"
 #include "app/crossroads/SampleComponents.h"
+#include "app/frontend/Offscreen.h"
+#include "app/frontend/WindowFrontend.h"
+#include "engine/controls/ControlsTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneManager.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/ScriptedInput.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UITypes.h"
 
 namespace {
 
 const char* kUsage =
     "usage: crossroads [options]\n"
     "\n"
-    "Runs the game. Without a display it runs headless.\n"
+    "Runs the game: in a window when a display is present, else headless.\n"
     "\n"
     "options:\n"
-    "  --headless            run without a window (the default here)\n"
-    "  --frames N            step N frames, then quit (default 600)\n"
+    "  --window              open the window (fails without a display)\n"
+    "  --headless            run without a window\n"
+    "  --frames N            step N frames, then quit (default: 600 headless, until closed in a window)\n"
     "  --frame-time S        seconds per frame when headless (default 0.016667)\n"
+    "  --screenshot FILE     draw the frame after the last step and write it as a PNG (headless unless\n"
+    "                        --window is given)\n"
+    "  --width W, --height H the screen's size in pixels (default 540 x 960, a phone held upright)\n"
+    "  --input-script FILE   feed scripted input (see engine/platform/ScriptedInput.h for the format)\n"
     "  --scene NAME|INDEX    the scene to start with: a build-list name or index, or a path such as\n"
-    "                        scenes/Sample (default: build index 0, the start-up scene)\n"
+    "                        scenes/Gallery (default: build index 0, the start-up scene)\n"
     "  --data-dir DIR        the persistent data folder (default: $CROSSROADS_DATA_DIR, else\n"
     "                        $XDG_DATA_HOME/crossroads or ~/.local/share/crossroads)\n"
     "  --assets DIR          the assets folder (default: $CROSSROADS_ASSETS, else the built-in one)\n"
@@ -40,13 +58,18 @@ bool ParseInt(const std::string& text, long& out) {
     return !text.empty() && end && *end == '\0';
 }
 
+enum class Mode { Auto, Window, Headless };
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    long frames = 600;
+    long frames = -1;
+    long width = engine::Screen::kDefaultWidth, height = engine::Screen::kDefaultHeight;
     double frameTime = 1.0 / 60.0;
-    std::string scene, dataDir, configFile;
-    std::string assets = std::getenv("CROSSROADS_ASSETS") ? std::getenv("CROSSROADS_ASSETS") : CROSSROADS_ASSET_DIR;
+    Mode mode = Mode::Auto;
+    std::string scene, dataDir, configFile, screenshot, inputScript;
+    std::string assets =
+        std::getenv("CROSSROADS_ASSETS") ? std::getenv("CROSSROADS_ASSETS") : CROSSROADS_ASSET_DIR;
 
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -60,11 +83,25 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         } else if (arg == "--headless") {
+            mode = Mode::Headless;
+        } else if (arg == "--window") {
+            mode = Mode::Window;
         } else if (arg == "--frames") {
             if (!value(v) || !ParseInt(v, frames) || frames < 0) return Fail("--frames needs a count");
         } else if (arg == "--frame-time") {
             char* end = nullptr;
-            if (!value(v) || (frameTime = std::strtod(v.c_str(), &end)) <= 0 || *end) return Fail("--frame-time needs seconds");
+            if (!value(v) || (frameTime = std::strtod(v.c_str(), &end)) <= 0 || *end)
+                return Fail("--frame-time needs seconds");
+        } else if (arg == "--screenshot") {
+            if (!value(screenshot) || screenshot.empty()) return Fail("--screenshot needs a file name");
+        } else if (arg == "--width") {
+            if (!value(v) || !ParseInt(v, width) || width < 1 || width > 8192)
+                return Fail("--width needs 1..8192 pixels");
+        } else if (arg == "--height") {
+            if (!value(v) || !ParseInt(v, height) || height < 1 || height > 8192)
+                return Fail("--height needs 1..8192 pixels");
+        } else if (arg == "--input-script") {
+            if (!value(inputScript)) return Fail("--input-script needs a file");
         } else if (arg == "--scene") {
             if (!value(scene)) return Fail("--scene needs a name or index");
         } else if (arg == "--data-dir") {
@@ -77,6 +114,18 @@ int main(int argc, char** argv) {
             return Fail("unknown option " + arg);
         }
     }
+    bool window =
+        mode == Mode::Window || (mode == Mode::Auto && screenshot.empty() && frontend::DisplayAvailable());
+    if (frames < 0 && !window) frames = 600;
+
+    std::string script;
+    if (!inputScript.empty()) {
+        std::ifstream in(inputScript, std::ios::binary);
+        if (!in) return Fail("cannot read " + inputScript);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        script = ss.str();
+    }
 
     engine::EngineConfig config;
     config.assetsDir = assets;
@@ -84,18 +133,50 @@ int main(int argc, char** argv) {
     config.userConfigFile = configFile;
     if (config.dataDir.empty()) return Fail("no usable data folder");
     engine::Engine engine(config);
-    crossroads::RegisterSampleTypes();
+    engine::Screen::SetResolution(static_cast<int>(width), static_cast<int>(height));
+    crossroads::RegisterAllTypes();
+
+    std::unique_ptr<engine::ScriptedInput> scripted;
+    if (!script.empty()) {
+        scripted = std::make_unique<engine::ScriptedInput>();
+        std::string error;
+        if (!scripted->Parse(script, error)) return Fail(error);
+    }
 
     bool loading = false;
     long index = 0;
-    if (scene.empty()) loading = engine::SceneManager::LoadScene(0);
-    else if (ParseInt(scene, index)) loading = engine::SceneManager::LoadScene(static_cast<int>(index));
-    else loading = engine::SceneManager::LoadScene(scene);
+    if (scene.empty())
+        loading = engine::SceneManager::LoadScene(0);
+    else if (ParseInt(scene, index))
+        loading = engine::SceneManager::LoadScene(static_cast<int>(index));
+    else
+        loading = engine::SceneManager::LoadScene(scene);
     if (!loading) return Fail("cannot load scene '" + (scene.empty() ? std::string("0") : scene) + "'");
 
-    // The load happens at the end of the first frame.
-    for (long f = 0; f < frames && !engine.quitRequested(); ++f) engine.Step(static_cast<float>(frameTime));
+    if (window) {
+        frontend::WindowOptions options;
+        options.maxFrames = frames;
+        options.screenshotPath = screenshot;
+        int status = frontend::RunWindow(engine, options);
+        if (status == 0) return 0;
+        if (mode == Mode::Window) return 1;
+        engine::Log::Warning("crossroads: no window; running headless");
+        if (frames < 0) frames = 600;
+    }
+
+    // Headless: the load happens at the end of the first frame.
+    std::unique_ptr<frontend::Offscreen> shot;
+    if (!screenshot.empty()) shot = std::make_unique<frontend::Offscreen>(engine);
+    long ran = 0;
+    for (; ran < frames && !engine.quitRequested(); ++ran) {
+        if (shot && ran + 1 == frames) shot->RenderNextFrame();
+        engine.Step(static_cast<float>(frameTime));
+    }
     engine::Scene* active = engine.activeScene();
-    engine::Log::Info("crossroads: ran " + std::to_string(frames) + " frames; scene '" + active->name() + "'");
+    engine::Log::Info("crossroads: ran " + std::to_string(ran) + " frames; scene '" + active->name() + "'");
+    if (shot) {
+        if (!shot->hasFrame()) shot->RenderNow();  // quit early, or --frames 0
+        if (!shot->SavePng(screenshot)) return 1;
+    }
     return 0;
 }

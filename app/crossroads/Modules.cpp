@@ -1,0 +1,29 @@
+#include "app/crossroads/Modules.h"
+
+#include "app/crossroads/DrawTargets.h"
+#include "app/crossroads/GalleryComponents.h"
+#include "app/crossroads/SampleComponents.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/controls/ControlsTypes.h"
+#include "engine/particles/ParticleTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/timeline/TimelineTypes.h"
+#include "engine/ui/UITypes.h"
+
+namespace crossroads {
+
+void RegisterAllTypes() {
+    engine::RegisterRenderTypes();
+    engine::RegisterUITypes();
+    engine::RegisterControlsTypes();
+    engine::RegisterAudioTypes();
+    engine::RegisterParticleTypes();
+    engine::RegisterPhysicsTypes();
+    engine::RegisterTimelineTypes();
+    RegisterSampleTypes();
+    RegisterGalleryTypes();
+    RegisterDrawTargets();  // timeline colour and text tracks on sprites, meshes, texts and widgets
+}
+
+}  // namespace crossroads

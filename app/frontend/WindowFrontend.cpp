@@ -1,0 +1,375 @@
+#include "app/frontend/WindowFrontend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#include "app/frontend/Offscreen.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Cursor.h"
+#include "engine/render/Screen.h"
+
+namespace frontend {
+
+namespace {
+
+using engine::InputEvent;
+using engine::KeyCode;
+using engine::Vector2;
+
+constexpr double kMinFrame = 0.001, kMaxFrame = 0.1;
+
+KeyCode MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad1) + (k - SDLK_KP_1));
+    switch (k) {
+        case SDLK_KP_0:
+            return KeyCode::Keypad0;
+        case SDLK_KP_ENTER:
+            return KeyCode::KeypadEnter;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
+        case SDLK_HOME:
+            return KeyCode::Home;
+        case SDLK_END:
+            return KeyCode::End;
+        case SDLK_PAGEUP:
+            return KeyCode::PageUp;
+        case SDLK_PAGEDOWN:
+            return KeyCode::PageDown;
+        case SDLK_INSERT:
+            return KeyCode::Insert;
+        case SDLK_COMMA:
+            return KeyCode::Comma;
+        case SDLK_PERIOD:
+            return KeyCode::Period;
+        case SDLK_MINUS:
+            return KeyCode::Minus;
+        case SDLK_EQUALS:
+            return KeyCode::Equals;
+        case SDLK_SLASH:
+            return KeyCode::Slash;
+        case SDLK_PAUSE:
+            return KeyCode::Pause;
+        default:
+            return KeyCode::None;
+    }
+}
+
+// Where the screen's frame sits in the window's drawable pixels, and how window points map onto it.
+struct Letterbox {
+    SDL_Rect dst{0, 0, 1, 1};
+    float scale = 1;
+    float pointToPixelX = 1, pointToPixelY = 1;
+
+    void Fit(SDL_Window* window, SDL_Renderer* renderer, int sw, int sh) {
+        int ow = 1, oh = 1, ww = 1, wh = 1;
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        SDL_GetWindowSize(window, &ww, &wh);
+        pointToPixelX = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
+        pointToPixelY = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.0f;
+        scale = std::min(static_cast<float>(ow) / static_cast<float>(sw),
+                         static_cast<float>(oh) / static_cast<float>(sh));
+        int w = std::max(1, static_cast<int>(static_cast<float>(sw) * scale));
+        int h = std::max(1, static_cast<int>(static_cast<float>(sh) * scale));
+        dst = {(ow - w) / 2, (oh - h) / 2, w, h};
+    }
+    // Window points (origin top-left) to screen pixels (origin bottom-left).
+    Vector2 ToScreen(float wx, float wy, int sh) const {
+        float px = (wx * pointToPixelX - static_cast<float>(dst.x)) / scale;
+        float py = (wy * pointToPixelY - static_cast<float>(dst.y)) / scale;
+        return {px, static_cast<float>(sh) - py};
+    }
+};
+
+struct SdlSession {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    SDL_Cursor* cursor = nullptr;
+    std::map<SDL_JoystickID, SDL_GameController*> controllers;
+    ~SdlSession() {
+        for (auto& [id, c] : controllers) SDL_GameControllerClose(c);
+        if (cursor) SDL_FreeCursor(cursor);
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    }
+};
+
+void ApplyCursor(SdlSession& sdl) {
+    SDL_ShowCursor(engine::Cursor::visible() ? SDL_ENABLE : SDL_DISABLE);
+    auto tex = engine::Cursor::texture();
+    SDL_Cursor* next = nullptr;
+    if (tex && tex->width() > 0 && tex->height() > 0) {
+        std::vector<uint32_t> argb(tex->pixels().size());
+        for (size_t i = 0; i < argb.size(); ++i) {
+            const engine::Color32 p = tex->pixels()[i];
+            argb[i] = (uint32_t(p.a) << 24) | (uint32_t(p.r) << 16) | (uint32_t(p.g) << 8) | p.b;
+        }
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            argb.data(), tex->width(), tex->height(), 32, tex->width() * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (surface) {
+            engine::Vector2 hot = engine::Cursor::hotspot();
+            next = SDL_CreateColorCursor(surface, std::clamp(static_cast<int>(hot.x), 0, tex->width() - 1),
+                                         std::clamp(static_cast<int>(hot.y), 0, tex->height() - 1));
+            SDL_FreeSurface(surface);
+        }
+    }
+    SDL_SetCursor(next ? next : SDL_GetDefaultCursor());
+    if (sdl.cursor) SDL_FreeCursor(sdl.cursor);
+    sdl.cursor = next;
+}
+
+}  // namespace
+
+bool DisplayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+int RunWindow(engine::Engine& engine, const WindowOptions& options) {
+    // Touches come to us as touches; SDL's own mouse copies of them would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        engine::Log::Error(std::string("window: SDL could not start: ") + SDL_GetError());
+        return -1;
+    }
+    SdlSession sdl;
+    int sw = engine::Screen::width(), sh = engine::Screen::height();
+    int ww = options.windowWidth > 0 ? options.windowWidth : sw;
+    int wh = options.windowHeight > 0 ? options.windowHeight : sh;
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0) {
+        if (mode.refresh_rate > 0) engine::Screen::SetRefreshRate(mode.refresh_rate);
+        if (options.windowWidth <= 0 && mode.h > 0 && wh > mode.h * 9 / 10) {
+            float k = static_cast<float>(mode.h) * 0.9f / static_cast<float>(wh);
+            ww = static_cast<int>(static_cast<float>(ww) * k);
+            wh = static_cast<int>(static_cast<float>(wh) * k);
+        }
+    }
+    sdl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww,
+                                  wh, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!sdl.window) {
+        engine::Log::Error(std::string("window: cannot open a window: ") + SDL_GetError());
+        return -1;
+    }
+    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl.renderer) {
+        engine::Log::Error(std::string("window: no renderer: ") + SDL_GetError());
+        return -1;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdl.renderer, &info);
+    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    engine::Log::Info(std::string("window: ") + std::to_string(ww) + "x" + std::to_string(wh) + " via " +
+                      (info.name ? info.name : "?") + (vsync ? " (vsync)" : ""));
+
+    Offscreen frame(engine);
+    frame.RenderEveryFrame(true);
+    // Sound is a bonus: without an audio device the game runs on silently (Open logs why).
+    bool audio = engine::AudioOutput::Open();
+    Letterbox box;
+    int texW = 0, texH = 0;
+    int cursorVersion = -1;
+    std::map<SDL_FingerID, int> fingers;
+    int nextFinger = 0;
+
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const uint64_t start = SDL_GetPerformanceCounter();
+    auto seconds = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / freq; };
+    engine.SetRealtimeSource(seconds);
+    double last = seconds();
+    bool minimized = false;
+
+    for (long f = 0; options.maxFrames < 0 || f < options.maxFrames; ++f) {
+        sw = engine::Screen::width();
+        sh = engine::Screen::height();
+        box.Fit(sdl.window, sdl.renderer, sw, sh);
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT:
+                    engine.RequestQuit();
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.DeliverFocus(true);
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                        engine::Input::Queue(InputEvent::ReleaseAll());
+                        engine.DeliverFocus(false);
+                    }
+                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimized)
+                        minimized = true, engine.DeliverPause(true);
+                    if (e.window.event == SDL_WINDOWEVENT_RESTORED && minimized)
+                        minimized = false, engine.DeliverPause(false);
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                        box.Fit(sdl.window, sdl.renderer, sw, sh);
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which != SDL_TOUCH_MOUSEID)
+                        engine::Input::Queue(
+                            InputEvent::PointerMove(box.ToScreen(float(e.motion.x), float(e.motion.y), sh)));
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP: {
+                    if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                    int button = e.button.button == SDL_BUTTON_LEFT    ? 0
+                                 : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                                       : 2;
+                    Vector2 p = box.ToScreen(float(e.button.x), float(e.button.y), sh);
+                    engine::Input::Queue(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::PointerDown(p, button)
+                                                                       : InputEvent::PointerUp(p, button));
+                    break;
+                }
+                case SDL_MOUSEWHEEL:
+                    engine::Input::Queue(
+                        InputEvent::Scroll({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)}));
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP: {
+                    int ow = 1, oh = 1;
+                    SDL_GetRendererOutputSize(sdl.renderer, &ow, &oh);
+                    // Finger positions are fractions of the window; the letterbox works in window points.
+                    Vector2 p = box.ToScreen(e.tfinger.x * static_cast<float>(ow) / box.pointToPixelX,
+                                             e.tfinger.y * static_cast<float>(oh) / box.pointToPixelY, sh);
+                    auto it = fingers.find(e.tfinger.fingerId);
+                    if (e.type == SDL_FINGERDOWN) {
+                        if (it == fingers.end()) it = fingers.emplace(e.tfinger.fingerId, nextFinger++).first;
+                        engine::Input::Queue(InputEvent::Touch(InputEvent::Kind::TouchBegan, it->second, p));
+                    } else if (it != fingers.end()) {
+                        bool up = e.type == SDL_FINGERUP;
+                        engine::Input::Queue(InputEvent::Touch(
+                            up ? InputEvent::Kind::TouchEnded : InputEvent::Kind::TouchMoved, it->second, p));
+                        if (up) fingers.erase(it);
+                        if (fingers.empty()) nextFinger = 0;
+                    }
+                    break;
+                }
+                case SDL_KEYDOWN:
+                case SDL_KEYUP: {
+                    if (e.key.repeat) break;
+                    KeyCode k = MapKey(e.key.keysym.sym);
+                    if (k != KeyCode::None)
+                        engine::Input::Queue(e.type == SDL_KEYDOWN ? InputEvent::KeyDown(k)
+                                                                   : InputEvent::KeyUp(k));
+                    break;
+                }
+                case SDL_CONTROLLERDEVICEADDED:
+                    if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
+                        sdl.controllers[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+                    break;
+                case SDL_CONTROLLERDEVICEREMOVED:
+                    if (auto it = sdl.controllers.find(e.cdevice.which); it != sdl.controllers.end()) {
+                        SDL_GameControllerClose(it->second);
+                        sdl.controllers.erase(it);
+                    }
+                    break;
+                case SDL_CONTROLLERBUTTONDOWN:
+                case SDL_CONTROLLERBUTTONUP: {
+                    int b = e.cbutton.button;
+                    if (b < 0 || b > 19) break;
+                    auto k = static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + b);
+                    engine::Input::Queue(e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::KeyDown(k)
+                                                                            : InputEvent::KeyUp(k));
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+        if (engine.quitRequested()) break;
+
+        double now = seconds();
+        double dt =
+            f == 0 ? 1.0 / engine::Screen::refreshRate() : std::clamp(now - last, kMinFrame, kMaxFrame);
+        last = now;
+        engine.Step(static_cast<float>(dt));
+
+        if (engine::Cursor::version() != cursorVersion) {
+            cursorVersion = engine::Cursor::version();
+            ApplyCursor(sdl);
+        }
+        const Surface& s = frame.frame();
+        if (!frame.hasFrame()) continue;
+        if (!sdl.texture || texW != s.width || texH != s.height) {
+            if (sdl.texture) SDL_DestroyTexture(sdl.texture);
+            sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_STREAMING, s.width, s.height);
+            texW = s.width, texH = s.height;
+            if (!sdl.texture) {
+                engine::Log::Error(std::string("window: cannot make the frame texture: ") + SDL_GetError());
+                if (audio) engine::AudioOutput::Close();
+                engine.SetRealtimeSource(nullptr);
+                return -1;
+            }
+        }
+        SDL_UpdateTexture(sdl.texture, nullptr, s.pixels.data(), s.width * 4);
+        SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(sdl.renderer);
+        box.Fit(sdl.window, sdl.renderer, s.width, s.height);
+        SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &box.dst);
+        SDL_RenderPresent(sdl.renderer);
+        if (!vsync) {
+            // Without vertical sync, pace to the display's rate (or the game's target).
+            int fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate()
+                                                                 : engine::Screen::refreshRate();
+            double budget = 1.0 / std::max(fps, 1);
+            double spent = seconds() - now;
+            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+        }
+    }
+    if (!options.screenshotPath.empty()) frame.SavePng(options.screenshotPath);
+    if (audio) engine::AudioOutput::Close();
+    engine.SetRealtimeSource(nullptr);
+    return 0;
+}
+
+}  // namespace frontend

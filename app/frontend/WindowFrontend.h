@@ -1,0 +1,33 @@
+#pragma once
+// The window front-end (SDL2): draws every frame with the software renderer at the screen's size,
+// letter-boxed into the window (black bars keep the phone's aspect), feeds mouse, touch, keys and a game
+// controller's buttons to Input (positions mapped into the screen), and steps the engine at the display's
+// rate with measured frame times (clamped to 1..100 ms). Closing the window, or Application::Quit, ends
+// the loop; focus and minimising reach the components as focus and pause.
+//
+//   frontend::WindowOptions options;
+//   options.maxFrames = -1;                      // until closed
+//   int status = frontend::RunWindow(engine, options);   // -1: no window could be opened
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace frontend {
+
+struct WindowOptions {
+    std::string title = "Crossroads";
+    long maxFrames = -1;                    // stop after this many frames (-1: until closed)
+    int windowWidth = 0, windowHeight = 0;  // 0: the screen's size, shrunk to fit the display
+    std::string screenshotPath;             // written after the last frame when set
+};
+
+// Whether a display seems to be there (DISPLAY or WAYLAND_DISPLAY set).
+bool DisplayAvailable();
+
+// Runs until the window closes, the game quits or maxFrames passed. Returns 0, or -1 (with one log line)
+// when no window could be opened, so that the caller can run headless instead.
+int RunWindow(engine::Engine& engine, const WindowOptions& options);
+
+}  // namespace frontend

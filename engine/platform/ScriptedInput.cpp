@@ -1,0 +1,158 @@
+#include "engine/platform/ScriptedInput.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/core/Time.h"
+#include "engine/platform/Input.h"
+
+namespace engine {
+
+ScriptedInput::ScriptedInput() : baseFrame_(Time::frameCount()) {
+    sourceId_ = Input::AddSource([this](int frame) { Poll(frame); });
+}
+
+ScriptedInput::~ScriptedInput() {
+    Input::RemoveSource(sourceId_);
+}
+
+ScriptedInput& ScriptedInput::At(int frame, const InputEvent& event) {
+    auto pos = std::upper_bound(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(), frame,
+                                [](int f, const Timed& t) { return f < t.frame; });
+    events_.insert(pos, {frame, event});
+    return *this;
+}
+
+ScriptedInput& ScriptedInput::PointerDown(int frame, Vector2 p, int button) {
+    return At(frame, InputEvent::PointerDown(p, button));
+}
+ScriptedInput& ScriptedInput::PointerUp(int frame, Vector2 p, int button) {
+    return At(frame, InputEvent::PointerUp(p, button));
+}
+ScriptedInput& ScriptedInput::PointerMove(int frame, Vector2 p) {
+    return At(frame, InputEvent::PointerMove(p));
+}
+ScriptedInput& ScriptedInput::Click(int frame, Vector2 p) {
+    return PointerDown(frame, p).PointerUp(frame + 1, p);
+}
+
+ScriptedInput& ScriptedInput::Drag(int frame, Vector2 from, Vector2 to, int moves) {
+    PointerDown(frame, from);
+    if (moves < 1) moves = 1;
+    for (int i = 1; i <= moves; ++i)
+        PointerMove(frame + i, Vector2::LerpUnclamped(from, to, float(i) / float(moves)));
+    return PointerUp(frame + moves + 1, to);
+}
+
+ScriptedInput& ScriptedInput::KeyDown(int frame, KeyCode key) {
+    return At(frame, InputEvent::KeyDown(key));
+}
+ScriptedInput& ScriptedInput::KeyUp(int frame, KeyCode key) {
+    return At(frame, InputEvent::KeyUp(key));
+}
+ScriptedInput& ScriptedInput::Key(int frame, KeyCode key) {
+    return KeyDown(frame, key).KeyUp(frame + 1, key);
+}
+
+int ScriptedInput::lastFrame() const {
+    return events_.empty() ? 0 : events_.back().frame;
+}
+bool ScriptedInput::finished() const {
+    return next_ >= events_.size();
+}
+
+void ScriptedInput::Poll(int engineFrame) {
+    int frame = engineFrame - baseFrame_;
+    while (next_ < events_.size() && events_[next_].frame <= frame) Input::Queue(events_[next_++].event);
+}
+
+bool ScriptedInput::Parse(const std::string& text, std::string& error) {
+    std::vector<std::pair<int, InputEvent>> parsed;
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    auto fail = [&](const std::string& why) {
+        error = "input script line " + std::to_string(lineNo) + ": " + why;
+        return false;
+    };
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        int frame = 0;
+        std::string action;
+        if (!(words >> frame)) {
+            std::string rest;
+            if (std::istringstream(line) >> rest) return fail("expected a frame number");
+            continue;  // blank
+        }
+        if (frame < 1) return fail("frames count from 1");
+        if (!(words >> action)) return fail("expected an action after the frame");
+        auto numbers = [&](int n, float* out) {
+            for (int i = 0; i < n; ++i)
+                if (!(words >> out[i])) return false;
+            return true;
+        };
+        auto add = [&](int f, const InputEvent& e) { parsed.emplace_back(f, e); };
+        float v[5] = {0, 0, 0, 0, 0};
+        if (action == "down" || action == "up") {
+            if (!numbers(2, v)) return fail("expected x y");
+            int button = 0;
+            words >> button;
+            add(frame, action == "down" ? InputEvent::PointerDown({v[0], v[1]}, button)
+                                        : InputEvent::PointerUp({v[0], v[1]}, button));
+        } else if (action == "move") {
+            if (!numbers(2, v)) return fail("expected x y");
+            add(frame, InputEvent::PointerMove({v[0], v[1]}));
+        } else if (action == "click") {
+            if (!numbers(2, v)) return fail("expected x y");
+            add(frame, InputEvent::PointerDown({v[0], v[1]}));
+            add(frame + 1, InputEvent::PointerUp({v[0], v[1]}));
+        } else if (action == "drag") {
+            if (!numbers(5, v) || v[4] < 1) return fail("expected x1 y1 x2 y2 moves");
+            Vector2 a{v[0], v[1]}, b{v[2], v[3]};
+            int moves = static_cast<int>(v[4]);
+            add(frame, InputEvent::PointerDown(a));
+            for (int i = 1; i <= moves; ++i)
+                add(frame + i,
+                    InputEvent::PointerMove(Vector2::LerpUnclamped(a, b, float(i) / float(moves))));
+            add(frame + moves + 1, InputEvent::PointerUp(b));
+        } else if (action == "key" || action == "keydown" || action == "keyup") {
+            std::string name, more;
+            if (!(words >> name)) return fail("expected a key name");
+            while (words >> more) name += " " + more;  // "left shift", "joystick button 0"
+            KeyCode k = KeyCodeFromName(name);
+            if (k == KeyCode::None) return fail("unknown key '" + name + "'");
+            if (action != "keyup") add(frame, InputEvent::KeyDown(k));
+            if (action != "keydown") add(action == "key" ? frame + 1 : frame, InputEvent::KeyUp(k));
+        } else if (action == "scroll") {
+            if (!numbers(2, v)) return fail("expected dx dy");
+            add(frame, InputEvent::Scroll({v[0], v[1]}));
+        } else if (action == "touch") {
+            int finger = 0;
+            std::string phase;
+            if (!(words >> finger >> phase) || !numbers(2, v)) return fail("expected finger phase x y");
+            InputEvent::Kind k;
+            if (phase == "began")
+                k = InputEvent::Kind::TouchBegan;
+            else if (phase == "moved")
+                k = InputEvent::Kind::TouchMoved;
+            else if (phase == "ended")
+                k = InputEvent::Kind::TouchEnded;
+            else if (phase == "canceled")
+                k = InputEvent::Kind::TouchCanceled;
+            else
+                return fail("unknown touch phase '" + phase + "'");
+            add(frame, InputEvent::Touch(k, finger, {v[0], v[1]}));
+        } else if (action == "gyro") {
+            if (!numbers(3, v)) return fail("expected x y z degrees");
+            add(frame, InputEvent::Gyro(Quaternion::Euler(v[0], v[1], v[2])));
+        } else {
+            return fail("unknown action '" + action + "'");
+        }
+    }
+    for (auto& [f, e] : parsed) At(f, e);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+// A scripted input device: a list of input events, each applied at a given frame. For tests and for
+// recorded demos (crossroads --input-script FILE). Frames count from the device's creation: frame 1 is the
+// first frame stepped after it was made. Needs a running engine; the device stops feeding when destroyed.
+//
+//   ScriptedInput script;
+//   script.Click(2, {270, 480});                    // press at frame 2, release at frame 3
+//   script.Drag(5, {100, 300}, {300, 300}, 4);      // press at 5, four moves (6..9), release at 10
+//   script.Key(12, KeyCode::Space);                 // down at 12, up at 13
+//   Step(20);
+//
+// Text form (one event per line, '#' starts a comment; positions in screen pixels, origin bottom-left):
+//   2 click 270 480          5 drag 100 300 300 300 4      12 key space
+//   7 down 10 10 [button]    8 up 10 10 [button]           9 move 20 20
+//   3 keydown left           4 keyup left                  6 scroll 0 -1
+//   1 touch 0 began 100 100  (moved | ended | canceled)    8 gyro 10 20 0   (Euler degrees)
+#include <string>
+#include <vector>
+
+#include "engine/platform/InputEvent.h"
+
+namespace engine {
+
+class ScriptedInput {
+public:
+    ScriptedInput();
+    ~ScriptedInput();
+    ScriptedInput(const ScriptedInput&) = delete;
+    ScriptedInput& operator=(const ScriptedInput&) = delete;
+
+    ScriptedInput& At(int frame, const InputEvent& event);
+    ScriptedInput& PointerDown(int frame, Vector2 p, int button = 0);
+    ScriptedInput& PointerUp(int frame, Vector2 p, int button = 0);
+    ScriptedInput& PointerMove(int frame, Vector2 p);
+    ScriptedInput& Click(int frame, Vector2 p);
+    // Press at `frame` at `from`, `moves` evenly spaced moves on the following frames ending at `to`, and
+    // the release on the frame after the last move.
+    ScriptedInput& Drag(int frame, Vector2 from, Vector2 to, int moves);
+    ScriptedInput& KeyDown(int frame, KeyCode key);
+    ScriptedInput& KeyUp(int frame, KeyCode key);
+    ScriptedInput& Key(int frame, KeyCode key);
+
+    // Adds the events of a script text; false (with a message naming the line) on a bad line, in which
+    // case nothing of the text is added.
+    bool Parse(const std::string& text, std::string& error);
+
+    // The last frame with an event (0 when empty), and whether every event has been applied.
+    int lastFrame() const;
+    bool finished() const;
+
+private:
+    struct Timed {
+        int frame;
+        InputEvent event;
+    };
+    void Poll(int engineFrame);
+
+    std::vector<Timed> events_;  // kept in frame order; equal frames in the order added
+    size_t next_ = 0;
+    int baseFrame_ = 0;
+    int sourceId_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#include "engine/render/PngCodec.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace engine {
+
+namespace {
+struct FileCloser {
+    void operator()(FILE* f) const {
+        if (f) std::fclose(f);
+    }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+}  // namespace
+
+bool ReadPng(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height,
+             std::string& error) {
+    File f(std::fopen(path.c_str(), "rb"));
+    if (!f) {
+        error = "cannot open '" + path + "'";
+        return false;
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_stdio(&image, f.get())) {
+        error = "'" + path + "' is not a readable PNG: " + image.message;
+        return false;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > kMaxPngSide || image.height > kMaxPngSide) {
+        png_image_free(&image);
+        error = "'" + path + "' has an unsupported size";
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    rgba.assign(PNG_IMAGE_SIZE(image), 0);
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        error = "'" + path + "': " + image.message;
+        png_image_free(&image);
+        return false;
+    }
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    return true;
+}
+
+bool WritePng(const std::string& path, const uint8_t* rgba, int width, int height, std::string& error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&image, path.c_str(), 0, rgba, 0, nullptr)) {
+        error = "cannot write '" + path + "': " + image.message;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/ComponentBinder.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+struct Registry {
+    std::vector<Canvas*> all;
+    bool hooked = false;
+};
+Registry& R() {
+    static Registry r;
+    if (!r.hooked) {
+        r.hooked = true;
+        Engine::AddResetHook([] { R().all.clear(); });
+    }
+    return r;
+}
+}  // namespace
+
+RectTransform* EnsureRectTransform(GameObject& object) {
+    if (auto* rt = dynamic_cast<RectTransform*>(object.transform())) return rt;
+    return object.AddComponent<RectTransform>().get();
+}
+
+const std::vector<Canvas*>& Canvas::All() {
+    return R().all;
+}
+
+void Canvas::Awake() {
+    EnsureRectTransform(*gameObject());
+    if (!listed_) listed_ = true, R().all.push_back(this);
+    EventSystem::EnsureInstalled();
+}
+
+void Canvas::OnEnable() {
+    if (isRootCanvas()) FitToScreen();
+}
+
+void Canvas::OnDestroy() {
+    if (!listed_) return;
+    listed_ = false;
+    auto& all = R().all;
+    if (auto it = std::find(all.begin(), all.end(), this); it != all.end()) all.erase(it);
+}
+
+RectTransform* Canvas::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
+
+bool Canvas::isRootCanvas() const {
+    for (Transform* t = transform()->parent(); t; t = t->parent())
+        if (auto c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return false;
+    return true;
+}
+
+Canvas* Canvas::rootCanvas() const {
+    const Canvas* root = this;
+    for (Transform* t = transform()->parent(); t; t = t->parent())
+        if (auto c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) root = c.get();
+    return const_cast<Canvas*>(root);
+}
+
+int Canvas::sortingLayerValue() const {
+    return SortingLayer::GetLayerValueFromName(sortingLayerName);
+}
+
+Ref<Camera> Canvas::eventCamera() const {
+    const Canvas* root = rootCanvas();
+    if (root->renderMode == RenderMode::ScreenSpaceOverlay) return {};
+    return root->worldCamera ? root->worldCamera : Camera::main();
+}
+
+Vector2 Canvas::WorldToScreen(Vector3 world) const {
+    const Canvas* root = rootCanvas();
+    if (root->renderMode != RenderMode::WorldSpace) return {world.x, world.y};
+    Ref<Camera> cam = eventCamera();
+    if (!cam) return {world.x, world.y};
+    Vector3 s = cam->WorldToScreenPoint(world);
+    return {s.x, s.y};
+}
+
+bool Canvas::ScreenToWorld(Vector2 screen, const Transform& plane, Vector3& world) const {
+    const Canvas* root = rootCanvas();
+    Vector3 origin = plane.position();
+    if (root->renderMode != RenderMode::WorldSpace) {
+        world = {screen.x, screen.y, origin.z};
+        return true;
+    }
+    Ref<Camera> cam = eventCamera();
+    if (!cam) return false;
+    Ray ray = cam->ScreenPointToRay({screen.x, screen.y, 0});
+    Vector3 normal = plane.forward();
+    float denom = Vector3::Dot(normal, ray.direction);
+    if (std::fabs(denom) < 1e-6f) return false;
+    float t = Vector3::Dot(origin - ray.origin, normal) / denom;
+    if (t < 0) return false;
+    world = ray.GetPoint(t);
+    return true;
+}
+
+void Canvas::FitToScreen() {
+    RectTransform* rt = rectTransform();
+    if (!rt || renderMode == RenderMode::WorldSpace) return;
+    if (auto scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) scaler->Handle();
+    float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    float s = scaleFactor_;
+    rt->SetLocalRotation(Quaternion::identity());
+    rt->SetLocalScale({s, s, 1});
+    rt->SetLayout({0, 0}, {0, 0}, {w * 0.5f, h * 0.5f}, {w / s, h / s}, {0.5f, 0.5f});
+}
+
+void Canvas::UpdateCanvases() {
+    auto all = R().all;  // a layout callback may add canvases
+    for (Canvas* c : all) {
+        if (!c->isActiveAndEnabled() || c->IsDestroyRequested() || !c->isRootCanvas()) continue;
+        if (c->renderMode == RenderMode::WorldSpace) {
+            if (RectTransform* rt = c->rectTransform()) rt->ForceUpdateRectTransforms();
+        } else {
+            c->FitToScreen();
+        }
+    }
+}
+
+void Canvas::Bind(ComponentBinder<Canvas>& b) {
+    b.Field("renderMode", &Canvas::renderMode);
+    b.Field("sortingOrder", &Canvas::sortingOrder);
+    b.Field("overrideSorting", &Canvas::overrideSorting);
+    b.Field("sortingLayerName", &Canvas::sortingLayerName);
+    b.Field("worldCamera", &Canvas::worldCamera);
+    b.Field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit);
+}
+
+}  // namespace engine
