@@ -10,6 +10,10 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/timeline/TimelineTypes.h"
 #include "engine/ui/UITypes.h"
+#include "l10n/L10nTypes.h"
+#include "notify/NotifyTypes.h"
+#include "orbkit/actions/OrbActionsTypes.h"
+#include "orbkit/services/TrackerTypes.h"
 
 namespace crossroads {
 
@@ -21,6 +25,10 @@ void RegisterAllTypes() {
     engine::RegisterParticleTypes();
     engine::RegisterPhysicsTypes();
     engine::RegisterTimelineTypes();
+    OrbKit::Actions::RegisterTypes();
+    OrbKit::RegisterTrackerTypes();
+    l10n::RegisterTypes();
+    notify::RegisterTypes();
     RegisterSampleTypes();
     RegisterGalleryTypes();
     RegisterDrawTargets();  // timeline colour and text tracks on sprites, meshes, texts and widgets

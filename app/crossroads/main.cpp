@@ -45,6 +45,7 @@ const char* kUsage =
     "                        $XDG_DATA_HOME/crossroads or ~/.local/share/crossroads)\n"
     "  --assets DIR          the assets folder (default: $CROSSROADS_ASSETS, else the built-in one)\n"
     "  --config FILE         deployment settings over assets/config/default.toml\n"
+    "  --lang CODE           the system language to use (fr, de_DE.UTF-8, ...; default: LC_ALL/LANG)\n"
     "  --help                show this text\n";
 
 int Fail(const std::string& message) {
@@ -108,6 +109,9 @@ int main(int argc, char** argv) {
             if (!value(dataDir)) return Fail("--data-dir needs a folder");
         } else if (arg == "--assets") {
             if (!value(assets)) return Fail("--assets needs a folder");
+        } else if (arg == "--lang") {
+            if (!value(v) || v.empty()) return Fail("--lang needs a language code, such as fr or de_DE");
+            engine::Application::OverrideSystemLanguage(engine::SystemLanguageFromLocale(v));
         } else if (arg == "--config") {
             if (!value(configFile)) return Fail("--config needs a file");
         } else {

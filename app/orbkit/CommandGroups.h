@@ -8,7 +8,8 @@
     GROUP(Xxtea)                     \
     GROUP(Lzf)                       \
     GROUP(Json)                      \
-    GROUP(Astar)
+    GROUP(Astar)                     \
+    GROUP(Queue)
 
 namespace orbkit_tool {
 

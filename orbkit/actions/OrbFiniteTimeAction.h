@@ -1,0 +1,63 @@
+#pragma once
+// An action with a known duration, and its running state. A zero duration is stored as the smallest
+// positive float, so every division by a duration is defined.
+//
+// Timing of every finite-time state: the first Step calls Update(0) whatever the frame's delta time; each
+// later Step adds its delta time to Elapsed and calls Update(Elapsed / Duration) clamped to [0, 1]; the
+// state is done once Elapsed >= Duration (that step calls Update(1)).
+//
+//   class OrbWobble : public OrbFiniteTimeAction { ... StartAction makes an OrbWobbleState ... };
+#include <memory>
+#include <vector>
+
+#include "orbkit/actions/OrbAction.h"
+#include "orbkit/actions/OrbActionState.h"
+
+namespace OrbKit::Actions {
+
+class OrbFiniteTimeActionState;
+
+class OrbFiniteTimeAction : public OrbAction {
+public:
+    std::shared_ptr<OrbActionState> StartAction(const engine::Ref<engine::GameObject>& target) override;
+
+    virtual float Duration() const { return duration; }
+    // 0 is stored as the smallest positive float; negative values are kept.
+    virtual void SetDuration(float value);
+
+    // The action played backwards. Throws OrbNotImplementedError where that is not supported; some
+    // actions return none (documented on them).
+    virtual std::shared_ptr<OrbFiniteTimeAction> Reverse() = 0;
+
+    // StartAction typed for composites, which drive their children as finite-time states.
+    std::shared_ptr<OrbFiniteTimeActionState> StartFinite(const engine::Ref<engine::GameObject>& target);
+
+protected:
+    OrbFiniteTimeAction() { SetDuration(0.0f); }
+    explicit OrbFiniteTimeAction(float d) { SetDuration(d); }
+
+    float duration = 0.0f;
+};
+
+class OrbFiniteTimeActionState : public OrbActionState {
+public:
+    OrbFiniteTimeActionState(std::shared_ptr<OrbFiniteTimeAction> action,
+                             const engine::Ref<engine::GameObject>& target);
+
+    bool firstTick = true;
+    float Elapsed = 0.0f;
+
+    bool IsDone() const override { return Elapsed >= duration_; }
+    void Step(float dt) override;
+
+    virtual float Duration() const { return duration_; }
+    virtual void SetDuration(float value) { duration_ = value; }
+
+protected:
+    float duration_;
+};
+
+using OrbFiniteTimeActionPtr = std::shared_ptr<OrbFiniteTimeAction>;
+using OrbFiniteTimeActions = std::vector<OrbFiniteTimeActionPtr>;
+
+}  // namespace OrbKit::Actions

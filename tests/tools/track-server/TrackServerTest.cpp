@@ -1,0 +1,164 @@
+// The local tracking backend, run in a thread of the test and spoken to over loopback HTTP.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sqlite3.h>
+
+#include <string>
+
+#include "tests/support/EngineFixture.h"
+#include "tools/track-server/TrackServer.h"
+
+namespace trackserver {
+namespace {
+
+constexpr const char* kKey = "s3cret-key";
+constexpr const char* kBody =
+    R"({"app":"crossroads","client":"Android","uid":"dev-1","confVersion":2,"ver":"1.0.0","fbid":null,)"
+    R"("events":[{"action":"level_win","level":3,"time":"1700000000","v1":"a","v4":"d"},)"
+    R"({"action":"install","level":0,"time":"1700000001"}]})";
+
+std::string Sign(const std::string& body, const std::string& key = kKey) {
+    return Md5Hex(body + key);
+}
+
+class TrackServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ServerOptions options;
+        options.key = kKey;
+        server_ = std::make_unique<TrackServer>(options);
+        std::string error;
+        ASSERT_TRUE(server_->Start(&error)) << error;
+        client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
+    }
+
+    httplib::Result Post(const std::string& body, const std::string& sign) {
+        return client_->Post("/track.do", {{"sign", sign}}, body, "application/json");
+    }
+
+    std::unique_ptr<TrackServer> server_;
+    std::unique_ptr<httplib::Client> client_;
+};
+
+TEST_F(TrackServerTest, StoresTheEventsOfASignedMessage) {
+    auto res = Post(kBody, Sign(kBody));
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->body, R"({"stored":2})");
+    auto rows = server_->store().List();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].app, "crossroads");
+    EXPECT_EQ(rows[0].uid, "dev-1");
+    EXPECT_EQ(rows[0].confVersion, 2);
+    EXPECT_FALSE(rows[0].fbid.has_value());
+    EXPECT_EQ(rows[0].event.action, "level_win");
+    EXPECT_EQ(rows[0].event.level, 3);
+    EXPECT_EQ(rows[0].event.time, "1700000000");
+    ASSERT_EQ(rows[0].event.values.size(), 2u);
+    EXPECT_EQ(rows[0].event.values[1], (std::pair<std::string, std::string>{"v4", "d"}));
+    EXPECT_EQ(rows[1].event.action, "install");
+    EXPECT_EQ(server_->stats().eventsStored, 2);
+}
+
+TEST_F(TrackServerTest, RefusesAWrongOrMissingSignatureAndStoresNothing) {
+    struct Case {
+        const char* what;
+        std::string sign;
+    };
+    const std::string body = kBody;
+    for (const Case& c : {Case{"other key", Sign(body, "other")}, Case{"no header", ""},
+                          Case{"upper case",
+                               [&] {
+                                   std::string s = Sign(body);
+                                   for (char& ch : s) ch = static_cast<char>(std::toupper(ch));
+                                   return s;
+                               }()},
+                          Case{"body changed after signing", Sign(body + " ")}}) {
+        auto res = c.sign.empty() ? client_->Post("/track.do", body, "application/json") : Post(body, c.sign);
+        ASSERT_TRUE(res) << c.what;
+        EXPECT_EQ(res->status, 401) << c.what;
+    }
+    EXPECT_EQ(server_->store().Count(), 0);
+    EXPECT_EQ(server_->stats().badSignature, 4);
+}
+
+TEST_F(TrackServerTest, RefusesABodyThatIsNotATrackMessage) {
+    const char* bodies[] = {
+        "not json",
+        "[]",
+        R"({"app":"a","client":"c","uid":"u","confVersion":1,"ver":"v","fbid":null})",
+        R"({"app":"a","client":"c","uid":"u","confVersion":"1","ver":"v","fbid":null,"events":[]})",
+        R"({"app":"a","client":"c","uid":"u","confVersion":1,"ver":"v","fbid":7,"events":[]})",
+        R"({"app":"a","client":"c","uid":"u","confVersion":1,"ver":"v","fbid":null,"events":[{"action":"x","level":1,"time":12}]})",
+        R"({"app":"a","client":"c","uid":"u","confVersion":1,"ver":"v","fbid":null,"events":[{"action":"x","level":1,"time":"1","v0":"a"}]})",
+        R"({"app":"a","client":"c","uid":"u","confVersion":1,"ver":"v","fbid":null,"events":[{"action":"x","level":1,"time":"1","v1":""}]})",
+        R"({"app":"a","client":"c","uid":"u","confVersion":1,"ver":"v","fbid":null,"events":[{"action":"x","level":1.5,"time":"1"}]})",
+        R"({"app":"a","client":"c","uid":"u","confVersion":1,"ver":"v","fbid":null,"events":[],"extra":1})",
+    };
+    for (const char* body : bodies) {
+        auto res = Post(body, Sign(body));
+        ASSERT_TRUE(res) << body;
+        EXPECT_EQ(res->status, 400) << body;
+    }
+    EXPECT_EQ(server_->store().Count(), 0);
+}
+
+TEST_F(TrackServerTest, KeepsHostileTextAsPlainData) {
+    const std::string body =
+        R"({"app":"a'); DROP TABLE events; --","client":"c","uid":"u\"","confVersion":1,"ver":"v",)"
+        R"("fbid":"f","events":[{"action":"x' OR '1'='1","level":-4,"time":"-5","v2":"\u00e9\u0000z"}]})";
+    auto res = Post(body, Sign(body));
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200) << res->body;
+    auto rows = server_->store().List();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].app, "a'); DROP TABLE events; --");
+    EXPECT_EQ(rows[0].fbid, std::optional<std::string>("f"));
+    EXPECT_EQ(rows[0].event.action, "x' OR '1'='1");
+    EXPECT_EQ(rows[0].event.values[0].second, std::string("\xc3\xa9\0z", 4));
+    EXPECT_EQ(TrackStore::ToJsonLine(rows[0]).find('\n'), std::string::npos);
+}
+
+TEST_F(TrackServerTest, InjectsFailuresAndClosedConnectionsOnEveryNthRequest) {
+    server_->SetFaults(/*failEvery=*/2, /*closeEvery=*/3, /*delayMs=*/0);
+    std::vector<int> statuses;
+    for (int i = 0; i < 6; ++i) {
+        auto res = Post(kBody, Sign(kBody));
+        statuses.push_back(res ? res->status : -1);
+    }
+    // 2, 4 and 6 fail (failure wins over closing); 3 loses its connection.
+    EXPECT_EQ(statuses, (std::vector<int>{200, 500, -1, 500, 200, 500}));
+    EXPECT_EQ(server_->store().Count(), 4);
+    EXPECT_EQ(server_->stats().injectedFailures, 3);
+    EXPECT_EQ(server_->stats().injectedCloses, 1);
+}
+
+TEST(TrackServerStore, KeepsEventsInTheDatabaseFileAcrossServers) {
+    const std::string dir = test::MakeTempDir("track-server-");
+    ServerOptions options;
+    options.key = kKey;
+    options.database = dir + "/events.db";
+    for (int run = 0; run < 2; ++run) {
+        TrackServer server(options);
+        ASSERT_TRUE(server.Start());
+        httplib::Client client("127.0.0.1", server.port());
+        auto res = client.Post("/track.do", {{"sign", Sign(kBody)}}, kBody, "application/json");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+        EXPECT_EQ(server.store().Count(), 2 * (run + 1));
+    }
+    test::RemoveTree(dir);
+}
+
+TEST(TrackServerStore, ReportsADatabaseItCannotOpen) {
+    ServerOptions options;
+    options.key = kKey;
+    options.database = "/nonexistent-dir/for/sure/events.db";
+    TrackServer server(options);
+    std::string error;
+    EXPECT_FALSE(server.Start(&error));
+    EXPECT_NE(error.find("cannot open database"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace trackserver

@@ -1,0 +1,92 @@
+#pragma once
+// The local tracking backend: an HTTP server that takes the game's signed track messages on POST /track.do,
+// checks the "sign" header (MD5 of the body followed by the shared key), stores the events in SQLite and
+// answers 200; 401 for a wrong or missing signature, 400 for a body that is not a track message. For tests
+// it can fail every Nth request (500), close the connection of every Nth request before the answer's body,
+// and delay every answer.
+//
+//   trackserver::ServerOptions options;
+//   options.key = key;                    // never printed or logged
+//   options.database = ":memory:";
+//   trackserver::TrackServer server(options);
+//   if (!server.Start(&error)) ...        // listening on 127.0.0.1 at server.port() when it returns
+//   std::string url = server.url();       // "http://127.0.0.1:40123/track.do"
+//   ... server.store().List() ...
+//   server.Stop();
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "tools/track-server/TrackStore.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace trackserver {
+
+struct ServerOptions {
+    std::string host = "127.0.0.1";
+    int port = 0;  // 0: any free port (see TrackServer::port())
+    std::string key;
+    std::string database = ":memory:";
+    int failEvery = 0;   // every Nth request to /track.do is answered 500 (0: never)
+    int closeEvery = 0;  // every Nth request gets the answer's headers, then the connection closes (0: never)
+    int delayMs = 0;     // every request to /track.do waits this long before it is handled
+    bool verbose = false;  // one line per request on standard error
+};
+
+struct ServerStats {
+    int64_t requests = 0;  // to /track.do, injected faults included
+    int64_t accepted = 0;
+    int64_t eventsStored = 0;
+    int64_t badSignature = 0;
+    int64_t badBody = 0;
+    int64_t injectedFailures = 0;
+    int64_t injectedCloses = 0;
+};
+
+class TrackServer {
+public:
+    explicit TrackServer(ServerOptions options);
+    ~TrackServer();
+    TrackServer(const TrackServer&) = delete;
+    TrackServer& operator=(const TrackServer&) = delete;
+
+    // Opens the database and binds the address; false with the reason in *error.
+    bool Bind(std::string* error = nullptr);
+    // Bind (when not bound yet) and serve on a thread of its own; returns once requests are taken.
+    bool Start(std::string* error = nullptr);
+    // Stops serving and waits for the serving thread. Safe to call more than once.
+    void Stop();
+
+    int port() const { return port_; }
+    std::string url() const;
+    ServerStats stats() const;
+    TrackStore& store() { return store_; }
+
+    // Fault injection may change while the server runs; the request count keeps going.
+    void SetFaults(int failEvery, int closeEvery, int delayMs);
+
+private:
+    void Handle(const std::string& body, const std::string& sign, int& status, std::string& answer,
+                bool& close);
+    void Count(int64_t ServerStats::*field, int64_t by = 1);
+
+    ServerOptions options_;
+    std::unique_ptr<httplib::Server> server_;
+    TrackStore store_;
+    std::thread thread_;
+    std::atomic<bool> serving_{false};
+    std::atomic<bool> finished_{false};
+    int port_ = -1;
+    bool bound_ = false;
+
+    mutable std::mutex mutex_;  // guards stats_ and the fault settings
+    ServerStats stats_;
+};
+
+}  // namespace trackserver
