@@ -9,25 +9,9 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/EngineFixture.h"
 
-namespace {
-size_t g_allocations = 0;
-}
-
-// The replacement pairs malloc with free on purpose; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -58,9 +42,9 @@ TEST_F(SteadyFrameTest, AFrameOfObjectsAndRoutinesAllocatesNothing) {
         if (i % 10 == 0) m->StartRoutine(Ticker(ticks));
     }
     Step(5);  // starts, first waits, list growth
-    size_t before = g_allocations;
+    size_t before = test::AllocationCount();
     Step(60);
-    EXPECT_EQ(g_allocations - before, 0u);
+    EXPECT_EQ(test::AllocationCount() - before, 0u);
     EXPECT_GT(ticks, 2000);
 }
 

@@ -17,32 +17,9 @@
 #include "orbkit/actions/OrbScaleTo.h"
 #include "orbkit/actions/OrbSequence.h"
 #include "orbkit/actions/OrbStatePool.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/EngineFixture.h"
 
-namespace {
-size_t g_allocations = 0;
-}
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -70,9 +47,9 @@ TEST_F(SteadyTickAllocationTest, ATickOfMixedActionsAllocatesNothing) {
     }
     Step(30);  // manager start, first ticks, every free list warm
     auto manager = OrbActionManager::Instance();
-    const size_t before = g_allocations;
+    const size_t before = test::AllocationCount();
     for (int i = 0; i < 120; ++i) manager->Tick(1.0f / 60.0f);
-    EXPECT_EQ(g_allocations - before, 0u);
+    EXPECT_EQ(test::AllocationCount() - before, 0u);
     EXPECT_EQ(manager->TargetCount(), 400u);
 }
 
@@ -85,9 +62,9 @@ TEST_F(SteadyTickAllocationTest, AFullEngineFrameWithRunningActionsAllocatesNoth
         OrbActionExtension::RunAction(obj, std::make_shared<OrbMoveBy>(1000.0f, Vector3(1, 0, 0)));
     }
     Step(30);
-    const size_t before = g_allocations;
+    const size_t before = test::AllocationCount();
     Step(60);
-    EXPECT_EQ(g_allocations - before, 0u);
+    EXPECT_EQ(test::AllocationCount() - before, 0u);
 }
 
 }  // namespace
