@@ -50,43 +50,7 @@ bool NrbfIsValuePrimitive(NrbfPrimitive p) {
 }
 
 NrbfPrimitive NrbfValue::Primitive() const {
-    return std::visit(
-        [](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, bool>)
-                return NrbfPrimitive::Boolean;
-            else if constexpr (std::is_same_v<T, uint8_t>)
-                return NrbfPrimitive::Byte;
-            else if constexpr (std::is_same_v<T, int8_t>)
-                return NrbfPrimitive::SByte;
-            else if constexpr (std::is_same_v<T, char16_t>)
-                return NrbfPrimitive::Char;
-            else if constexpr (std::is_same_v<T, int16_t>)
-                return NrbfPrimitive::Int16;
-            else if constexpr (std::is_same_v<T, uint16_t>)
-                return NrbfPrimitive::UInt16;
-            else if constexpr (std::is_same_v<T, int32_t>)
-                return NrbfPrimitive::Int32;
-            else if constexpr (std::is_same_v<T, uint32_t>)
-                return NrbfPrimitive::UInt32;
-            else if constexpr (std::is_same_v<T, int64_t>)
-                return NrbfPrimitive::Int64;
-            else if constexpr (std::is_same_v<T, uint64_t>)
-                return NrbfPrimitive::UInt64;
-            else if constexpr (std::is_same_v<T, float>)
-                return NrbfPrimitive::Single;
-            else if constexpr (std::is_same_v<T, double>)
-                return NrbfPrimitive::Double;
-            else if constexpr (std::is_same_v<T, NrbfDecimal>)
-                return NrbfPrimitive::Decimal;
-            else if constexpr (std::is_same_v<T, NrbfTimeSpan>)
-                return NrbfPrimitive::TimeSpan;
-            else if constexpr (std::is_same_v<T, NrbfDateTime>)
-                return NrbfPrimitive::DateTime;
-            else
-                return NrbfPrimitive::None;
-        },
-        v_);
+    return std::visit([](const auto& v) { return detail::NrbfPrimitiveOf<std::decay_t<decltype(v)>>(); }, v_);
 }
 
 bool NrbfValue::operator==(const NrbfValue& o) const {

@@ -38,35 +38,6 @@ namespace engine {
 
 namespace detail {
 template <typename T>
-constexpr NrbfPrimitive NrbfPrimitiveOf() {
-    if constexpr (std::is_same_v<T, bool>)
-        return NrbfPrimitive::Boolean;
-    else if constexpr (std::is_same_v<T, uint8_t>)
-        return NrbfPrimitive::Byte;
-    else if constexpr (std::is_same_v<T, int8_t>)
-        return NrbfPrimitive::SByte;
-    else if constexpr (std::is_same_v<T, char16_t>)
-        return NrbfPrimitive::Char;
-    else if constexpr (std::is_same_v<T, int16_t>)
-        return NrbfPrimitive::Int16;
-    else if constexpr (std::is_same_v<T, uint16_t>)
-        return NrbfPrimitive::UInt16;
-    else if constexpr (std::is_same_v<T, int32_t>)
-        return NrbfPrimitive::Int32;
-    else if constexpr (std::is_same_v<T, uint32_t>)
-        return NrbfPrimitive::UInt32;
-    else if constexpr (std::is_same_v<T, int64_t>)
-        return NrbfPrimitive::Int64;
-    else if constexpr (std::is_same_v<T, uint64_t>)
-        return NrbfPrimitive::UInt64;
-    else if constexpr (std::is_same_v<T, float>)
-        return NrbfPrimitive::Single;
-    else if constexpr (std::is_same_v<T, double>)
-        return NrbfPrimitive::Double;
-    else
-        return NrbfPrimitive::None;
-}
-template <typename T>
 constexpr bool kIsNrbfPrimitive = NrbfPrimitiveOf<T>() != NrbfPrimitive::None;
 }  // namespace detail
 

@@ -37,6 +37,45 @@ struct NrbfDateTime {
     bool operator==(const NrbfDateTime&) const = default;
 };
 
+namespace detail {
+// The record-level primitive kind of a C++ value type (None for anything else).
+template <typename T>
+constexpr NrbfPrimitive NrbfPrimitiveOf() {
+    if constexpr (std::is_same_v<T, bool>)
+        return NrbfPrimitive::Boolean;
+    else if constexpr (std::is_same_v<T, uint8_t>)
+        return NrbfPrimitive::Byte;
+    else if constexpr (std::is_same_v<T, int8_t>)
+        return NrbfPrimitive::SByte;
+    else if constexpr (std::is_same_v<T, char16_t>)
+        return NrbfPrimitive::Char;
+    else if constexpr (std::is_same_v<T, int16_t>)
+        return NrbfPrimitive::Int16;
+    else if constexpr (std::is_same_v<T, uint16_t>)
+        return NrbfPrimitive::UInt16;
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return NrbfPrimitive::Int32;
+    else if constexpr (std::is_same_v<T, uint32_t>)
+        return NrbfPrimitive::UInt32;
+    else if constexpr (std::is_same_v<T, int64_t>)
+        return NrbfPrimitive::Int64;
+    else if constexpr (std::is_same_v<T, uint64_t>)
+        return NrbfPrimitive::UInt64;
+    else if constexpr (std::is_same_v<T, float>)
+        return NrbfPrimitive::Single;
+    else if constexpr (std::is_same_v<T, double>)
+        return NrbfPrimitive::Double;
+    else if constexpr (std::is_same_v<T, NrbfDecimal>)
+        return NrbfPrimitive::Decimal;
+    else if constexpr (std::is_same_v<T, NrbfTimeSpan>)
+        return NrbfPrimitive::TimeSpan;
+    else if constexpr (std::is_same_v<T, NrbfDateTime>)
+        return NrbfPrimitive::DateTime;
+    else
+        return NrbfPrimitive::None;
+}
+}  // namespace detail
+
 class NrbfValue {
 public:
     using SharedString = std::shared_ptr<const std::string>;
