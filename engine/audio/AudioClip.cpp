@@ -98,22 +98,22 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::Generate(const ToneSpec& spec) {
-    if (!(spec.seconds > 0) || spec.sampleRate <= 0 ||
-        spec.seconds * static_cast<float>(spec.sampleRate) > 1e8f) {
-        Log::Error("AudioClip.Generate: bad length for '" + spec.name + "'");
+std::shared_ptr<AudioClip> AudioClip::Generate(const ToneSpec& tone) {
+    if (!(tone.seconds > 0) || tone.sampleRate <= 0 ||
+        tone.seconds * static_cast<float>(tone.sampleRate) > 1e8f) {
+        Log::Error("AudioClip.Generate: bad length for '" + tone.name + "'");
         return nullptr;
     }
     int frames =
-        std::max(1, static_cast<int>(std::lround(spec.seconds * static_cast<float>(spec.sampleRate))));
-    auto clip = Create(spec.name, frames, 1, spec.sampleRate);
+        std::max(1, static_cast<int>(std::lround(tone.seconds * static_cast<float>(tone.sampleRate))));
+    auto clip = Create(tone.name, frames, 1, tone.sampleRate);
     if (!clip) return nullptr;
-    const double rate = spec.sampleRate;
-    const double f0 = spec.frequency;
-    const double f1 = spec.endFrequency > 0 ? spec.endFrequency : spec.frequency;
-    const double attack = std::max(0.0f, spec.attack) * rate;
-    const double release = std::max(0.0f, spec.release) * rate;
-    uint32_t noise = spec.seed ? spec.seed : 1;
+    const double rate = tone.sampleRate;
+    const double f0 = tone.frequency;
+    const double f1 = tone.endFrequency > 0 ? tone.endFrequency : tone.frequency;
+    const double attack = std::max(0.0f, tone.attack) * rate;
+    const double release = std::max(0.0f, tone.release) * rate;
+    uint32_t noise = tone.seed ? tone.seed : 1;
     double phase = 0;
     for (int i = 0; i < frames; ++i) {
         double t = frames > 1 ? static_cast<double>(i) / (frames - 1) : 0.0;
@@ -122,19 +122,19 @@ std::shared_ptr<AudioClip> AudioClip::Generate(const ToneSpec& spec) {
         if (release > 0 && frames - 1 - i < release)
             envelope = std::min(envelope, (frames - 1 - i) / release);
         clip->data_[static_cast<size_t>(i)] =
-            static_cast<float>(Wave(spec.wave, phase, noise) * envelope * spec.volume);
+            static_cast<float>(Wave(tone.wave, phase, noise) * envelope * tone.volume);
         phase += (f0 + (f1 - f0) * t) / rate;
     }
     return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Tone(std::string name, float frequency, float seconds, float volume) {
-    ToneSpec spec;
-    spec.name = std::move(name);
-    spec.frequency = frequency;
-    spec.seconds = seconds;
-    spec.volume = volume;
-    return Generate(spec);
+    ToneSpec tone;
+    tone.name = std::move(name);
+    tone.frequency = frequency;
+    tone.seconds = seconds;
+    tone.volume = volume;
+    return Generate(tone);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, std::span<const uint8_t> bytes,
@@ -230,18 +230,18 @@ std::shared_ptr<AudioClip> AudioClip::FromToneText(std::string name, const std::
         error = name + ": a tone file is an object of tone fields";
         return nullptr;
     }
-    ToneSpec spec;
-    spec.name = name;
+    ToneSpec tone;
+    tone.name = name;
     auto where = [&](const DataValue& v) {
         return name + ":" + std::to_string(v.line) + ":" + std::to_string(v.column) + ": ";
     };
     for (const auto& [key, v] : doc->members) {
-        float* number = key == "frequency"      ? &spec.frequency
-                        : key == "endFrequency" ? &spec.endFrequency
-                        : key == "seconds"      ? &spec.seconds
-                        : key == "volume"       ? &spec.volume
-                        : key == "attack"       ? &spec.attack
-                        : key == "release"      ? &spec.release
+        float* number = key == "frequency"      ? &tone.frequency
+                        : key == "endFrequency" ? &tone.endFrequency
+                        : key == "seconds"      ? &tone.seconds
+                        : key == "volume"       ? &tone.volume
+                        : key == "attack"       ? &tone.attack
+                        : key == "release"      ? &tone.release
                                                 : nullptr;
         if (number) {
             if (!v.IsNumber()) return error = where(v) + "expected a number", nullptr;
@@ -251,19 +251,19 @@ std::shared_ptr<AudioClip> AudioClip::FromToneText(std::string name, const std::
                 v.number != std::floor(v.number))
                 return error = where(v) + "expected a positive integer", nullptr;
             if (key == "sampleRate")
-                spec.sampleRate = static_cast<int>(v.number);
+                tone.sampleRate = static_cast<int>(v.number);
             else
-                spec.seed = static_cast<uint32_t>(v.number);
+                tone.seed = static_cast<uint32_t>(v.number);
         } else if (key == "wave") {
-            if (!v.IsString() || !ParseWave(v.text, spec.wave))
+            if (!v.IsString() || !ParseWave(v.text, tone.wave))
                 return error = where(v) + "expected one of sine, square, triangle, saw, noise", nullptr;
         } else {
             return error = where(v) + "unknown tone field '" + key + "'", nullptr;
         }
     }
-    if (!(spec.seconds > 0) || spec.seconds > 600)
+    if (!(tone.seconds > 0) || tone.seconds > 600)
         return error = name + ": seconds must lie in (0, 600]", nullptr;
-    auto clip = Generate(spec);
+    auto clip = Generate(tone);
     if (!clip) error = name + ": cannot generate";
     return clip;
 }

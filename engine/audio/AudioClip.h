@@ -44,7 +44,7 @@ public:
     // Silence of lengthSamples frames; empty (and one log line) for a non-positive or too large size.
     static std::shared_ptr<AudioClip> Create(std::string name, int lengthSamples, int channels,
                                              int frequency);
-    static std::shared_ptr<AudioClip> Generate(const ToneSpec& spec);
+    static std::shared_ptr<AudioClip> Generate(const ToneSpec& tone);
     static std::shared_ptr<AudioClip> Tone(std::string name, float frequency, float seconds,
                                            float volume = 0.5f);
     // Parses a RIFF/WAVE file (PCM 8, 16, 24 or 32 bit, or 32-bit float; any channel count up to 8). Empty

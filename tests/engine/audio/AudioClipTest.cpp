@@ -120,23 +120,23 @@ TEST(AudioClipTest, MalformedFilesAreRefusedWithAReason) {
 }
 
 TEST(AudioClipTest, TonesHaveTheirLengthAndShape) {
-    ToneSpec spec;
-    spec.wave = Waveform::Square;
-    spec.seconds = 0.5f;
-    spec.sampleRate = 1000;
-    spec.frequency = 10;
-    spec.volume = 0.5f;
-    spec.attack = spec.release = 0;
-    auto clip = AudioClip::Generate(spec);
+    ToneSpec tone;
+    tone.wave = Waveform::Square;
+    tone.seconds = 0.5f;
+    tone.sampleRate = 1000;
+    tone.frequency = 10;
+    tone.volume = 0.5f;
+    tone.attack = tone.release = 0;
+    auto clip = AudioClip::Generate(tone);
     ASSERT_TRUE(clip);
     EXPECT_FLOAT_EQ(clip->length(), 0.5f);
     EXPECT_FLOAT_EQ(clip->data()[10], 0.5f);   // first half of a 100-sample period
     EXPECT_FLOAT_EQ(clip->data()[60], -0.5f);  // second half
-    spec.wave = Waveform::Noise;
-    auto a = AudioClip::Generate(spec), b = AudioClip::Generate(spec);
+    tone.wave = Waveform::Noise;
+    auto a = AudioClip::Generate(tone), b = AudioClip::Generate(tone);
     EXPECT_EQ(a->data(), b->data());  // the same seed, the same noise
-    spec.seconds = 0;
-    EXPECT_FALSE(AudioClip::Generate(spec));
+    tone.seconds = 0;
+    EXPECT_FALSE(AudioClip::Generate(tone));
 }
 
 class AudioResourcesTest : public test::EngineFixture {
