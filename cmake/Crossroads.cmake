@@ -33,6 +33,11 @@ function(crossroads_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Test code itself needs no heavy optimisation (the code under test keeps its own flags), and gtest's
+  # macros are slow to optimise: most of a release build's time would go to them.
+  if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
   target_compile_definitions(${name} PRIVATE CROSSROADS_ASSET_DIR="${CROSSROADS_ASSET_DIR}"
                                              CROSSROADS_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
