@@ -31,6 +31,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentType.h"
+#include "engine/core/CurveData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/AnimationCurve.h"
@@ -125,7 +126,6 @@ namespace detail {
 void ReadNumber(double& out, const DataValue& v, DataContext& ctx);
 void ReadFloats(float* out, int minCount, int maxCount, const DataValue& v, DataContext& ctx);
 bool ReadColor(Color& out, const DataValue& v, DataContext& ctx);
-void ReadCurve(AnimationCurve& out, const DataValue& v, DataContext& ctx);
 void ReadString(std::string& out, const DataValue& v, DataContext& ctx);
 void ReadBool(bool& out, const DataValue& v, DataContext& ctx);
 void ReadReference(const DataValue& v, DataContext& ctx, std::function<void(GameObject*, const std::string&)> assign);
@@ -194,11 +194,10 @@ struct FieldCodec<Color> {
     static void Copy(Color& dst, const Color& src, CopyContext&) { dst = src; }
 };
 
-// Curves: [[time, value], ...] (linear: tangents are the slopes to the neighbouring keys),
-// [[time, value, inTangent, outTangent], ...], or {"keys": [{"time", "value", "inTangent", "outTangent"}]}.
+// Curves: see CurveData.h.
 template <>
 struct FieldCodec<AnimationCurve> {
-    static void Read(AnimationCurve& out, const DataValue& v, DataContext& ctx) { detail::ReadCurve(out, v, ctx); }
+    static void Read(AnimationCurve& out, const DataValue& v, DataContext& ctx) { ReadCurve(out, v, ctx); }
     static void Copy(AnimationCurve& dst, const AnimationCurve& src, CopyContext&) { dst = src; }
 };
 

@@ -124,54 +124,6 @@ bool ReadColor(Color& out, const DataValue& v, DataContext& ctx) {
     return true;
 }
 
-void ReadCurve(AnimationCurve& out, const DataValue& v, DataContext& ctx) {
-    const DataValue* keys = &v;
-    if (v.IsObject()) {
-        keys = v.Get("keys");
-        if (!keys) {
-            ctx.Error(v, "expected {\"keys\": [...]}");
-            return;
-        }
-    }
-    if (!keys->IsArray()) {
-        ctx.Error(*keys, "expected an array of keys");
-        return;
-    }
-    std::vector<Keyframe> frames;
-    bool linear = false;
-    for (const DataValue& k : keys->items) {
-        Keyframe f;
-        if (k.IsObject()) {
-            for (const auto& [name, value] : k.members) {
-                float* target = name == "time" ? &f.time : name == "value" ? &f.value : name == "inTangent" ? &f.inTangent
-                                : name == "outTangent" ? &f.outTangent : nullptr;
-                if (!target) ctx.Error(value, "unknown key member '" + name + "'");
-                else if (!value.IsNumber()) ctx.Error(value, "expected a number");
-                else *target = static_cast<float>(value.number);
-            }
-        } else {
-            float p[4] = {0, 0, 0, 0};
-            ReadFloats(p, 2, 4, k, ctx);
-            if (k.items.size() == 3) ctx.Error(k, "a key is [time, value] or [time, value, inTangent, outTangent]");
-            linear = linear || k.items.size() == 2;
-            f = {p[0], p[1], p[2], p[3]};
-        }
-        frames.push_back(f);
-    }
-    for (size_t i = 1; i < frames.size(); ++i)
-        if (frames[i].time < frames[i - 1].time) ctx.Error(keys->items[i], "keys must be in time order");
-    if (linear) {
-        for (size_t i = 0; i < frames.size(); ++i) {
-            if (keys->items[i].IsObject() || keys->items[i].items.size() != 2) continue;
-            if (i > 0 && frames[i].time > frames[i - 1].time)
-                frames[i].inTangent = (frames[i].value - frames[i - 1].value) / (frames[i].time - frames[i - 1].time);
-            if (i + 1 < frames.size() && frames[i + 1].time > frames[i].time)
-                frames[i].outTangent = (frames[i + 1].value - frames[i].value) / (frames[i + 1].time - frames[i].time);
-        }
-    }
-    out = AnimationCurve(std::move(frames));
-}
-
 void ReadReference(const DataValue& v, DataContext& ctx, std::function<void(GameObject*, const std::string&)> assign) {
     if (v.IsNull()) {
         assign(nullptr, "");

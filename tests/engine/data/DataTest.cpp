@@ -47,6 +47,12 @@ public:
     }
 };
 
+class Curved : public Component {
+public:
+    AnimationCurve curve;
+    static void Bind(ComponentBinder<Curved>& b) { b.Field("curve", &Curved::curve); }
+};
+
 class Echo : public Component {
 public:
     int pinged = 0;
@@ -61,6 +67,7 @@ protected:
         EngineFixture::SetUp();
         ComponentTypes::Register<Probe>("Probe");
         ComponentTypes::Register<Echo>("Echo");
+        ComponentTypes::Register<Curved>("Curved");
         g_awake.clear();
     }
     Ref<Probe> ProbeOn(const std::string& name) {
@@ -239,5 +246,26 @@ TEST_F(DataTest, UnloadUnusedAssetsDropsWhatNobodyHoldsOnTheNextFrame) {
     EXPECT_TRUE(op->isDone());
     EXPECT_TRUE(unused.expired());
     EXPECT_EQ(Resources::Load<TextAsset>("build"), held);
+}
+}  // namespace
+
+namespace {
+TEST_F(DataTest, CurveFieldsInEveryForm) {
+    const char* scene = R"({"objects": [
+        {"name": "Plain", "components": [{"type": "Curved", "fields": {"curve": [[0, 0], [2, 10]]}}]},
+        {"name": "Step", "components": [{"type": "Curved", "fields": {"curve": {"keys": [[0, 1], [1, 2]], "interpolation": "step"}}}]},
+        {"name": "Tangents", "components": [{"type": "Curved", "fields": {"curve": {"keys": [{"time": 0, "value": 0, "outTangent": 0}, {"time": 1, "value": 1}]}}}]}
+    ]})";
+    ASSERT_TRUE(ObjectBuilder::BuildSceneFromText(scene, "curves.scene", *engine().activeScene()));
+    auto curveOf = [](const char* name) { return GameObject::Find(name)->GetComponent<Curved>()->curve; };
+    EXPECT_FLOAT_EQ(curveOf("Plain").Evaluate(1), 5);
+    EXPECT_FLOAT_EQ(curveOf("Step").Evaluate(0.99f), 1);
+    EXPECT_FLOAT_EQ(curveOf("Tangents").Evaluate(0.5f), 0.5f);
+    std::vector<std::string> errors;
+    EXPECT_FALSE(ObjectBuilder::BuildSceneFromText(
+        R"({"objects": [{"components": [{"type": "Curved", "fields": {"curve": [[1, 0], [0, 1]]}}]}]})", "bad.scene",
+        *engine().activeScene(), &errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_THAT(errors[0], HasSubstr("keys must be in time order"));
 }
 }  // namespace
