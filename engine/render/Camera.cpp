@@ -5,6 +5,7 @@
 
 #include "engine/core/ComponentBinder.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Screen.h"
@@ -12,33 +13,23 @@
 namespace engine {
 
 namespace {
-struct Registry {
-    std::vector<Camera*> all;
-    bool hooked = false;
-};
-Registry& R() {
-    static Registry r;
-    if (!r.hooked) {
-        r.hooked = true;
-        Engine::AddResetHook([] { R().all.clear(); });
-    }
-    return r;
-}
+// Every live camera of this engine run.
+std::vector<Camera*>& Live() { return EngineLocal<std::vector<Camera*>>(); }
 }  // namespace
 
 void Camera::Awake() {
-    if (!listed_) listed_ = true, R().all.push_back(this);
+    if (!listed_) listed_ = true, Live().push_back(this);
 }
 
 void Camera::OnDestroy() {
     if (!listed_) return;
     listed_ = false;
-    auto& all = R().all;
+    auto& all = Live();
     if (auto it = std::find(all.begin(), all.end(), this); it != all.end()) all.erase(it);
 }
 
 Ref<Camera> Camera::main() {
-    for (Camera* c : R().all)
+    for (Camera* c : Live())
         if (c->isActiveAndEnabled() && !c->IsDestroyRequested() && c->CompareTag("MainCamera"))
             return Ref<Camera>(c);
     return {};
@@ -46,7 +37,7 @@ Ref<Camera> Camera::main() {
 
 std::vector<Ref<Camera>> Camera::allCameras() {
     std::vector<Camera*> live;
-    for (Camera* c : R().all)
+    for (Camera* c : Live())
         if (c->isActiveAndEnabled() && !c->IsDestroyRequested()) live.push_back(c);
     std::stable_sort(live.begin(), live.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return {live.begin(), live.end()};

@@ -4,6 +4,7 @@
 
 #include "engine/core/ComponentBinder.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SortingLayer.h"
@@ -11,18 +12,8 @@
 namespace engine {
 
 namespace {
-struct Registry {
-    std::vector<Renderer*> all;
-    bool hooked = false;
-};
-Registry& R() {
-    static Registry r;
-    if (!r.hooked) {
-        r.hooked = true;
-        Engine::AddResetHook([] { R().all.clear(); });
-    }
-    return r;
-}
+// Every live renderer of this engine run.
+std::vector<Renderer*>& Live() { return EngineLocal<std::vector<Renderer*>>(); }
 }  // namespace
 
 int Renderer::sortingLayerID() const {
@@ -65,19 +56,19 @@ bool Renderer::isVisible() const {
 }
 
 const std::vector<Renderer*>& Renderer::All() {
-    return R().all;
+    return Live();
 }
 
 void Renderer::Awake() {
     if (listed_) return;
     listed_ = true;
-    R().all.push_back(this);
+    Live().push_back(this);
 }
 
 void Renderer::OnDestroy() {
     if (!listed_) return;
     listed_ = false;
-    auto& all = R().all;
+    auto& all = Live();
     if (auto it = std::find(all.begin(), all.end(), this); it != all.end()) all.erase(it);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/ComponentBinder.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/ui/CanvasScaler.h"
@@ -14,18 +15,8 @@
 namespace engine {
 
 namespace {
-struct Registry {
-    std::vector<Canvas*> all;
-    bool hooked = false;
-};
-Registry& R() {
-    static Registry r;
-    if (!r.hooked) {
-        r.hooked = true;
-        Engine::AddResetHook([] { R().all.clear(); });
-    }
-    return r;
-}
+// Every live canvas of this engine run.
+std::vector<Canvas*>& Live() { return EngineLocal<std::vector<Canvas*>>(); }
 }  // namespace
 
 RectTransform* EnsureRectTransform(GameObject& object) {
@@ -34,12 +25,12 @@ RectTransform* EnsureRectTransform(GameObject& object) {
 }
 
 const std::vector<Canvas*>& Canvas::All() {
-    return R().all;
+    return Live();
 }
 
 void Canvas::Awake() {
     EnsureRectTransform(*gameObject());
-    if (!listed_) listed_ = true, R().all.push_back(this);
+    if (!listed_) listed_ = true, Live().push_back(this);
     EventSystem::EnsureInstalled();
 }
 
@@ -50,7 +41,7 @@ void Canvas::OnEnable() {
 void Canvas::OnDestroy() {
     if (!listed_) return;
     listed_ = false;
-    auto& all = R().all;
+    auto& all = Live();
     if (auto it = std::find(all.begin(), all.end(), this); it != all.end()) all.erase(it);
 }
 
@@ -121,7 +112,7 @@ void Canvas::FitToScreen() {
 }
 
 void Canvas::UpdateCanvases() {
-    auto all = R().all;  // a layout callback may add canvases
+    auto all = Live();  // a layout callback may add canvases
     for (Canvas* c : all) {
         if (!c->isActiveAndEnabled() || c->IsDestroyRequested() || !c->isRootCanvas()) continue;
         if (c->renderMode == RenderMode::WorldSpace) {

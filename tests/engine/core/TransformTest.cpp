@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/ComponentBinder.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Event.h"
 #include "engine/core/Find.h"
 #include "engine/core/Instantiate.h"
@@ -211,5 +212,20 @@ TEST_F(TransformTest, ReplacingTheTransformKeepsValuesAndChildrenAndLeavesNothin
     EXPECT_EQ(child->transform()->parent(), wide.get());
     EXPECT_EQ(g->components().front(), wide.get());
     Step(2);  // nothing of the old transform is left in the frame's queues
+}
+}  // namespace
+
+namespace {
+struct Tally {
+    int n = 0;
+};
+TEST_F(TransformTest, EngineLocalStateStartsCleanWithEachEngine) {
+    EngineLocal<Tally>().n = 5;
+    EXPECT_EQ(EngineLocal<Tally>().n, 5);
+    Restart();
+    EXPECT_EQ(EngineLocal<Tally>().n, 0);
+    Restart();  // registered once: the value stays usable across many engines
+    EngineLocal<Tally>().n += 1;
+    EXPECT_EQ(EngineLocal<Tally>().n, 1);
 }
 }  // namespace
