@@ -57,6 +57,58 @@ bool Heard(const GameObject* obj, const GameObject* bodyObject) {
     return Listens(obj) || (bodyObject != obj && Listens(bodyObject));
 }
 
+// What differs between the 3D and the 2D callbacks of a pair; DispatchPairEvents does the rest.
+struct Events3D {
+    using ColliderType = Collider;
+    using BodyType = Rigidbody;
+    using CollisionType = Collision;
+    static void Trigger(PhysicsCallbacks& l, Phase p, Collider& other) {
+        if (p == Phase::Enter)
+            l.OnTriggerEnter(other);
+        else if (p == Phase::Stay)
+            l.OnTriggerStay(other);
+        else
+            l.OnTriggerExit(other);
+    }
+    static void Contact(PhysicsCallbacks& l, Phase p, const Collision& c) {
+        if (p == Phase::Enter)
+            l.OnCollisionEnter(c);
+        else if (p == Phase::Stay)
+            l.OnCollisionStay(c);
+        else
+            l.OnCollisionExit(c);
+    }
+    template <typename PairType>
+    static void Impulses(Collision& forA, Collision& forB, const PairType& pair) {
+        forA.impulse = -pair.impulse;
+        forB.impulse = pair.impulse;
+    }
+};
+
+struct Events2D {
+    using ColliderType = Collider2D;
+    using BodyType = Rigidbody2D;
+    using CollisionType = Collision2D;
+    static void Trigger(PhysicsCallbacks& l, Phase p, Collider2D& other) {
+        if (p == Phase::Enter)
+            l.OnTriggerEnter2D(other);
+        else if (p == Phase::Stay)
+            l.OnTriggerStay2D(other);
+        else
+            l.OnTriggerExit2D(other);
+    }
+    static void Contact(PhysicsCallbacks& l, Phase p, const Collision2D& c) {
+        if (p == Phase::Enter)
+            l.OnCollisionEnter2D(c);
+        else if (p == Phase::Stay)
+            l.OnCollisionStay2D(c);
+        else
+            l.OnCollisionExit2D(c);
+    }
+    template <typename PairType>
+    static void Impulses(Collision2D&, Collision2D&, const PairType&) {}  // 2D collisions carry none
+};
+
 // Visits candidate pairs (i, j), i before j in the given order, whose x ranges overlap (within margin).
 template <typename F>
 void Sweep(std::vector<int>& order, const std::vector<float>& minX, const std::vector<float>& maxX,
@@ -311,6 +363,76 @@ void Push2(Body2* A, Body2* B, Vector2 rA, Vector2 rB, Vector2 impulse) {
 }
 
 }  // namespace
+
+// Turns this step's pairs into enter, stay and exit callbacks (triggers first, each in pair order) and
+// forgets the pairs that ended.
+template <typename Events, typename PairMap>
+void PhysicsWorld::DispatchPairEvents(PairMap& pairs) {
+    const unsigned stamp = stamp_;
+    using PairType = typename PairMap::mapped_type;
+    using KeyType = typename PairMap::key_type;
+    struct Event {
+        Phase phase;
+        KeyType key;
+        PairType pair;
+    };
+    static std::vector<Event> events;
+    events.clear();
+    for (auto it = pairs.begin(); it != pairs.end();) {
+        if (it->second.stamp == stamp) {
+            events.push_back({it->second.seen ? Phase::Stay : Phase::Enter, it->first, it->second});
+            it->second.seen = true;
+            ++it;
+        } else {
+            events.push_back({Phase::Exit, it->first, it->second});
+            it = pairs.erase(it);
+        }
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Event& x, const Event& y) { return std::get<2>(x.key) > std::get<2>(y.key); });
+    for (Event& e : events) {
+        auto* a = e.pair.a;
+        auto* b = e.pair.b;
+        // A callback earlier in this list may have removed either collider (its exit went out then).
+        if ((!a->physicsId_ || !b->physicsId_) && e.phase != Phase::Exit) continue;
+        Ref<typename Events::ColliderType> ra(a), rb(b);
+        typename Events::BodyType* bodyA = BodyOf(*a);
+        typename Events::BodyType* bodyB = BodyOf(*b);
+        GameObject* bodyObjA = bodyA ? bodyA->gameObject() : nullptr;
+        GameObject* bodyObjB = bodyB ? bodyB->gameObject() : nullptr;
+        if (!Heard(a->gameObject(), bodyObjA) && !Heard(b->gameObject(), bodyObjB)) continue;
+        if (std::get<2>(e.key)) {
+            Notify(a->gameObject(), bodyObjA, [&](PhysicsCallbacks& l) {
+                if (rb) Events::Trigger(l, e.phase, *rb);
+            });
+            if (ra && rb)
+                Notify(b->gameObject(), bodyObjB, [&](PhysicsCallbacks& l) {
+                    if (ra) Events::Trigger(l, e.phase, *ra);
+                });
+            continue;
+        }
+        typename Events::CollisionType forA, forB;
+        forA.collider = rb, forA.rigidbody = Ref<typename Events::BodyType>(bodyB),
+        forA.gameObject = b->gameObject();
+        forB.collider = ra, forB.rigidbody = Ref<typename Events::BodyType>(bodyA),
+        forB.gameObject = a->gameObject();
+        if (e.phase != Phase::Exit) {
+            forA.relativeVelocity = e.pair.relativeVelocity;
+            forB.relativeVelocity = -e.pair.relativeVelocity;
+            Events::Impulses(forA, forB, e.pair);
+            for (int k = 0; k < e.pair.contact.count; ++k) {
+                forA.contacts.push_back(
+                    {e.pair.contact.points[k], -e.pair.contact.normal, -e.pair.contact.depth});
+                forB.contacts.push_back(
+                    {e.pair.contact.points[k], e.pair.contact.normal, -e.pair.contact.depth});
+            }
+        }
+        Notify(a->gameObject(), bodyObjA, [&](PhysicsCallbacks& l) { Events::Contact(l, e.phase, forA); });
+        if (ra && rb)
+            Notify(b->gameObject(), bodyObjB,
+                   [&](PhysicsCallbacks& l) { Events::Contact(l, e.phase, forB); });
+    }
+}
 
 // ---- world ----
 
@@ -768,82 +890,7 @@ void PhysicsWorld::Step3(float dt) {
     }
 
     // Enter, stay and exit, triggers first, each in pair order.
-    struct Event {
-        Phase phase;
-        Key key;
-        Pair3 pair;
-    };
-    static std::vector<Event> events;
-    events.clear();
-    for (auto it = pairs3_.begin(); it != pairs3_.end();) {
-        if (it->second.stamp == stamp_) {
-            events.push_back({it->second.seen ? Phase::Stay : Phase::Enter, it->first, it->second});
-            it->second.seen = true;
-            ++it;
-        } else {
-            events.push_back({Phase::Exit, it->first, it->second});
-            it = pairs3_.erase(it);
-        }
-    }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const Event& x, const Event& y) { return std::get<2>(x.key) > std::get<2>(y.key); });
-    for (Event& e : events) {
-        Collider* a = e.pair.a;
-        Collider* b = e.pair.b;
-        // A callback earlier in this list may have removed either collider (its exit went out then).
-        if (!a->physicsId_ || !b->physicsId_) {
-            if (e.phase != Phase::Exit) continue;
-        }
-        Ref<Collider> ra(a), rb(b);
-        Rigidbody* bodyA = BodyOf(*a);
-        Rigidbody* bodyB = BodyOf(*b);
-        GameObject* bodyObjA = bodyA ? bodyA->gameObject() : nullptr;
-        GameObject* bodyObjB = bodyB ? bodyB->gameObject() : nullptr;
-        if (!Heard(a->gameObject(), bodyObjA) && !Heard(b->gameObject(), bodyObjB)) continue;
-        if (std::get<2>(e.key)) {
-            auto call = [&](PhysicsCallbacks& l, Collider& other) {
-                if (e.phase == Phase::Enter)
-                    l.OnTriggerEnter(other);
-                else if (e.phase == Phase::Stay)
-                    l.OnTriggerStay(other);
-                else
-                    l.OnTriggerExit(other);
-            };
-            Notify(a->gameObject(), bodyObjA, [&](PhysicsCallbacks& l) {
-                if (rb) call(l, *rb);
-            });
-            if (ra && rb)
-                Notify(b->gameObject(), bodyObjB, [&](PhysicsCallbacks& l) {
-                    if (ra) call(l, *ra);
-                });
-        } else {
-            Collision forA, forB;
-            forA.collider = rb, forA.rigidbody = Ref<Rigidbody>(bodyB), forA.gameObject = b->gameObject();
-            forB.collider = ra, forB.rigidbody = Ref<Rigidbody>(bodyA), forB.gameObject = a->gameObject();
-            if (e.phase != Phase::Exit) {
-                forA.relativeVelocity = e.pair.relativeVelocity;
-                forB.relativeVelocity = -e.pair.relativeVelocity;
-                forA.impulse = -e.pair.impulse;
-                forB.impulse = e.pair.impulse;
-                for (int k = 0; k < e.pair.contact.count; ++k) {
-                    forA.contacts.push_back(
-                        {e.pair.contact.points[k], -e.pair.contact.normal, -e.pair.contact.depth});
-                    forB.contacts.push_back(
-                        {e.pair.contact.points[k], e.pair.contact.normal, -e.pair.contact.depth});
-                }
-            }
-            auto call = [&](PhysicsCallbacks& l, const Collision& c) {
-                if (e.phase == Phase::Enter)
-                    l.OnCollisionEnter(c);
-                else if (e.phase == Phase::Stay)
-                    l.OnCollisionStay(c);
-                else
-                    l.OnCollisionExit(c);
-            };
-            Notify(a->gameObject(), bodyObjA, [&](PhysicsCallbacks& l) { call(l, forA); });
-            if (ra && rb) Notify(b->gameObject(), bodyObjB, [&](PhysicsCallbacks& l) { call(l, forB); });
-        }
-    }
+    DispatchPairEvents<Events3D>(pairs3_);
 }
 
 void PhysicsWorld::Step2(float dt) {
@@ -1060,77 +1107,7 @@ void PhysicsWorld::Step2(float dt) {
         p.contact = m.contact;
         p.relativeVelocity = m.relativeVelocity;
     }
-    struct Event {
-        Phase phase;
-        Key key;
-        Pair2 pair;
-    };
-    static std::vector<Event> events;
-    events.clear();
-    for (auto it = pairs2_.begin(); it != pairs2_.end();) {
-        if (it->second.stamp == stamp_) {
-            events.push_back({it->second.seen ? Phase::Stay : Phase::Enter, it->first, it->second});
-            it->second.seen = true;
-            ++it;
-        } else {
-            events.push_back({Phase::Exit, it->first, it->second});
-            it = pairs2_.erase(it);
-        }
-    }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const Event& x, const Event& y) { return std::get<2>(x.key) > std::get<2>(y.key); });
-    for (Event& e : events) {
-        Collider2D* a = e.pair.a;
-        Collider2D* b = e.pair.b;
-        if ((!a->physicsId_ || !b->physicsId_) && e.phase != Phase::Exit) continue;
-        Ref<Collider2D> ra(a), rb(b);
-        Rigidbody2D* bodyA = BodyOf(*a);
-        Rigidbody2D* bodyB = BodyOf(*b);
-        GameObject* bodyObjA = bodyA ? bodyA->gameObject() : nullptr;
-        GameObject* bodyObjB = bodyB ? bodyB->gameObject() : nullptr;
-        if (!Heard(a->gameObject(), bodyObjA) && !Heard(b->gameObject(), bodyObjB)) continue;
-        if (std::get<2>(e.key)) {
-            auto call = [&](PhysicsCallbacks& l, Collider2D& other) {
-                if (e.phase == Phase::Enter)
-                    l.OnTriggerEnter2D(other);
-                else if (e.phase == Phase::Stay)
-                    l.OnTriggerStay2D(other);
-                else
-                    l.OnTriggerExit2D(other);
-            };
-            Notify(a->gameObject(), bodyObjA, [&](PhysicsCallbacks& l) {
-                if (rb) call(l, *rb);
-            });
-            if (ra && rb)
-                Notify(b->gameObject(), bodyObjB, [&](PhysicsCallbacks& l) {
-                    if (ra) call(l, *ra);
-                });
-        } else {
-            Collision2D forA, forB;
-            forA.collider = rb, forA.rigidbody = Ref<Rigidbody2D>(bodyB), forA.gameObject = b->gameObject();
-            forB.collider = ra, forB.rigidbody = Ref<Rigidbody2D>(bodyA), forB.gameObject = a->gameObject();
-            if (e.phase != Phase::Exit) {
-                forA.relativeVelocity = e.pair.relativeVelocity;
-                forB.relativeVelocity = -e.pair.relativeVelocity;
-                for (int k = 0; k < e.pair.contact.count; ++k) {
-                    forA.contacts.push_back(
-                        {e.pair.contact.points[k], -e.pair.contact.normal, -e.pair.contact.depth});
-                    forB.contacts.push_back(
-                        {e.pair.contact.points[k], e.pair.contact.normal, -e.pair.contact.depth});
-                }
-            }
-            auto call = [&](PhysicsCallbacks& l, const Collision2D& c) {
-                if (e.phase == Phase::Enter)
-                    l.OnCollisionEnter2D(c);
-                else if (e.phase == Phase::Stay)
-                    l.OnCollisionStay2D(c);
-                else
-                    l.OnCollisionExit2D(c);
-            };
-            Notify(a->gameObject(), bodyObjA, [&](PhysicsCallbacks& l) { call(l, forA); });
-            if (ra && rb) Notify(b->gameObject(), bodyObjB, [&](PhysicsCallbacks& l) { call(l, forB); });
-        }
-    }
+    DispatchPairEvents<Events2D>(pairs2_);
 }
 
 }  // namespace engine::physics

@@ -103,6 +103,9 @@ private:
         Vector2 relativeVelocity;
     };
     using Key = std::tuple<unsigned, unsigned, bool>;  // ids (smaller first), trigger
+    // Enter, stay and exit callbacks of this step's pairs (Events: what differs between 3D and 2D).
+    template <typename Events, typename PairMap>
+    void DispatchPairEvents(PairMap& pairs);
 
     void Step3(float dt);
     void Step2(float dt);
