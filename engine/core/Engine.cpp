@@ -35,7 +35,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     Log::SetConsoleEnabled(config_.consoleLog);
     RegisterCoreTypes();
     Random::InitState(config_.randomSeed);
-    settings_ = std::make_unique<Settings>(config_.dataDir.empty() ? std::string() : config_.dataDir + "/settings.db");
+    settings_ = std::make_unique<Settings>(config_.dataDir.empty() ? std::string()
+                                                                   : config_.dataDir + "/settings.db");
     deployment_ = std::make_unique<Config>();
     if (!config_.assetsDir.empty()) deployment_->LoadFile(config_.assetsDir + "/config/default.toml", false);
     if (!config_.userConfigFile.empty()) deployment_->LoadFile(config_.userConfigFile, true);
@@ -78,9 +79,13 @@ Engine& Engine::current() {
     return *g_current;
 }
 
-Engine* Engine::currentOrNull() { return g_current; }
+Engine* Engine::currentOrNull() {
+    return g_current;
+}
 
-void Engine::AddResetHook(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }
+void Engine::AddResetHook(std::function<void()> hook) {
+    ResetHooks().push_back(std::move(hook));
+}
 
 int Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
     hooks_.push_back({nextHookId_, phase, std::make_shared<std::function<void()>>(std::move(hook))});
@@ -180,7 +185,9 @@ void Engine::RunList(std::vector<Component*>& list, void (Component::*fn)()) {
 
 // ---- objects ----
 
-void Engine::RegisterObject(GameObject* obj) { objects_.insert(obj); }
+void Engine::RegisterObject(GameObject* obj) {
+    objects_.insert(obj);
+}
 
 void Engine::EnrollComponent(Component* c) {
     if (!c->updatable_) return;
@@ -190,13 +197,19 @@ void Engine::EnrollComponent(Component* c) {
 }
 
 void Engine::QueueStart(Component* c) {
-    if (c->queuedForStart_ || c->started_ || !c->updatable_) return;  // transforms have no Start and may be replaced
+    if (c->queuedForStart_ || c->started_ || !c->updatable_)
+        return;  // transforms have no Start and may be replaced
     c->queuedForStart_ = true;
     startQueue_.push_back(c);
 }
 
 void Engine::ForgetComponent(Component* c) {
     StopRoutinesOf(c);
+    DropFromLists(c);
+}
+
+void Engine::DropFromLists(Component* c) {
+    // Nulled, not erased: a loop of this frame may be walking the list; Compact removes them.
     for (auto* list : {&updateList_, &lateList_, &fixedList_, &startQueue_})
         for (auto& entry : *list)
             if (entry == c) entry = nullptr, listsDirty_ = true;
@@ -255,8 +268,10 @@ void Engine::TearDownPending() {
         for (auto& h : batch) {
             Object* o = h.Get();
             if (!o) continue;  // went with its parent
-            if (auto* go = dynamic_cast<GameObject*>(o)) TearDown(go);
-            else if (auto* comp = dynamic_cast<Component*>(o)) TearDownComponent(comp, true);
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                TearDown(go);
+            else if (auto* comp = dynamic_cast<Component*>(o))
+                TearDownComponent(comp, true);
         }
     }
 }
@@ -272,9 +287,7 @@ void Engine::TearDownComponent(Component* c, bool removeFromOwner) {
         c->awoken_ = false;
         c->OnDestroy();
     }
-    for (auto* list : {&updateList_, &lateList_, &fixedList_, &startQueue_})
-        for (auto& entry : *list)
-            if (entry == c) entry = nullptr, listsDirty_ = true;
+    DropFromLists(c);
     if (!removeFromOwner) return;
     auto& comps = go->components_;
     comps.erase(std::find(comps.begin(), comps.end(), c));
@@ -318,8 +331,9 @@ void Engine::Compact() {
         listsDirty_ = false;
     }
     if (routinesDirty_) {
-        routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& s) { return s->done; }),
-                        routines_.end());
+        routines_.erase(
+            std::remove_if(routines_.begin(), routines_.end(), [](const auto& s) { return s->done; }),
+            routines_.end());
         routinesDirty_ = false;
     }
 }
@@ -335,8 +349,9 @@ Scene* Engine::ReplaceActiveScene(std::string name, int buildIndex) {
     Scene* old = activeScene_;
     TearDownScene(old);
     TearDownPending();
-    scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == old; }),
-                  scenes_.end());
+    scenes_.erase(
+        std::remove_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == old; }),
+        scenes_.end());
     scenes_.push_back(std::make_unique<Scene>(std::move(name), buildIndex));
     activeScene_ = scenes_.back().get();
     sceneOrder_ = {surviveScene_, activeScene_};

@@ -136,6 +136,7 @@ private:
     bool ResumeOne(detail::RoutineState& s);
     void Finish(detail::RoutineState& s);
     void MarkDestroyRequested(Object* obj);
+    void DropFromLists(Component* c);
     void TearDownPending();
     void TearDown(GameObject* obj);
     void TearDownComponent(Component* c, bool removeFromOwner);

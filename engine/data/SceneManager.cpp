@@ -33,6 +33,17 @@ std::string SceneName(const std::string& path) {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+// The load of the scene file at a resource path: built at the end of the frame, then sceneLoaded.
+SceneLoadRequest LoadOf(const std::string& path, int buildIndex) {
+    SceneLoadRequest request;
+    request.name = SceneName(path);
+    request.buildIndex = buildIndex;
+    request.build = [path](Scene& scene) {
+        return ObjectBuilder::BuildScene(Resources::Locate(path, {".scene"}), path + ".scene", scene);
+    };
+    request.loaded = [](Scene& scene) { SceneManager::sceneLoaded.Invoke(scene); };
+    return request;
+}
 }  // namespace
 
 void SceneManager::ReloadBuildList() {
@@ -61,7 +72,9 @@ const std::vector<std::string>& SceneManager::BuildList() {
     return b.scenes;
 }
 
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(BuildList().size()); }
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(BuildList().size());
+}
 
 bool SceneManager::CanLoad(int buildIndex) {
     const auto& list = BuildList();
@@ -76,7 +89,9 @@ int SceneManager::BuildIndexOf(const std::string& name) {
     return -1;
 }
 
-Scene* SceneManager::GetActiveScene() { return Engine::current().activeScene(); }
+Scene* SceneManager::GetActiveScene() {
+    return Engine::current().activeScene();
+}
 
 bool SceneManager::Request(int buildIndex, const std::shared_ptr<AsyncOperation>& op) {
     if (!CanLoad(buildIndex)) {
@@ -84,35 +99,23 @@ bool SceneManager::Request(int buildIndex, const std::shared_ptr<AsyncOperation>
                    " couldn't be loaded because it has not been added to the build list or does not exist.");
         return false;
     }
-    std::string path = BuildList()[static_cast<size_t>(buildIndex)];
-    SceneLoadRequest request;
-    request.name = SceneName(path);
-    request.buildIndex = buildIndex;
+    SceneLoadRequest request = LoadOf(BuildList()[static_cast<size_t>(buildIndex)], buildIndex);
     request.operation = op;
     if (op) request.notBeforeFrame = Engine::current().clock().frameCount + 1;
-    request.build = [path](Scene& scene) {
-        return ObjectBuilder::BuildScene(Resources::Locate(path, {".scene"}), path + ".scene", scene);
-    };
-    request.loaded = [](Scene& scene) { sceneLoaded.Invoke(scene); };
     Engine::current().RequestSceneLoad(std::move(request));
     return true;
 }
 
-bool SceneManager::LoadScene(int buildIndex) { return Request(buildIndex, nullptr); }
+bool SceneManager::LoadScene(int buildIndex) {
+    return Request(buildIndex, nullptr);
+}
 
 bool SceneManager::LoadScenePath(const std::string& path) {
     if (Resources::Locate(path, {".scene"}).empty()) {
         Log::Error("Scene '" + path + "' couldn't be loaded: no such scene file.");
         return false;
     }
-    SceneLoadRequest request;
-    request.name = SceneName(path);
-    request.buildIndex = BuildIndexOf(request.name);
-    request.build = [path](Scene& scene) {
-        return ObjectBuilder::BuildScene(Resources::Locate(path, {".scene"}), path + ".scene", scene);
-    };
-    request.loaded = [](Scene& scene) { sceneLoaded.Invoke(scene); };
-    Engine::current().RequestSceneLoad(std::move(request));
+    Engine::current().RequestSceneLoad(LoadOf(path, BuildIndexOf(SceneName(path))));
     return true;
 }
 
@@ -120,7 +123,8 @@ bool SceneManager::LoadScene(const std::string& name) {
     if (name.find('/') != std::string::npos) return LoadScenePath(name);
     int index = BuildIndexOf(name);
     if (index < 0) {
-        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build list.");
+        Log::Error("Scene '" + name +
+                   "' couldn't be loaded because it has not been added to the build list.");
         return false;
     }
     return Request(index, nullptr);
@@ -136,7 +140,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
     int index = BuildIndexOf(name);
     if (index < 0) {
-        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been added to the build list.");
+        Log::Error("Scene '" + name +
+                   "' couldn't be loaded because it has not been added to the build list.");
         return nullptr;
     }
     return LoadSceneAsync(index);

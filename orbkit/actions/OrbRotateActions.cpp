@@ -85,16 +85,23 @@ OrbRotateToState::OrbRotateToState(std::shared_ptr<OrbRotateTo> action,
     if (target) FromAngle = target->transform()->localEulerAngles();
 }
 
-void OrbRotateToState::Update(float) {
-    if (Target) {
-        float p = curTime / InTime;
-        if (p < 0.0f) p = 0.0f;
-        if (p > 1.0f) p = 1.0f;
-        Target->transform()->SetLocalRotation(
-            engine::Quaternion::Euler(FromAngle + (ToAngle - FromAngle) * p));
+namespace {
+// The two clock-driven rotations: turn from `from` to `to` by the clamped share of inTime gone, then let
+// the clock run (whether or not there is anything to turn).
+void TurnByClock(const engine::Ref<engine::GameObject>& target, engine::Vector3 from, engine::Vector3 to,
+                 float& curTime, float inTime) {
+    if (target) {
+        const float p = curTime / inTime;
+        target->transform()->SetLocalRotation(engine::Quaternion::Euler(
+            engine::Mathf::Lerp(from.x, to.x, p), engine::Mathf::Lerp(from.y, to.y, p),
+            engine::Mathf::Lerp(from.z, to.z, p)));
     }
-    // The clock runs whether or not there is anything to turn.
     curTime += engine::Time::deltaTime();
+}
+}  // namespace
+
+void OrbRotateToState::Update(float) {
+    TurnByClock(Target, FromAngle, ToAngle, curTime, InTime);
 }
 
 // ---- OrbRotateToTest ----
@@ -114,13 +121,7 @@ OrbRotateToStateTest::OrbRotateToStateTest(std::shared_ptr<OrbRotateToTest> acti
 }
 
 void OrbRotateToStateTest::Update(float) {
-    if (Target) {
-        const float p = curTime / InTime;
-        Target->transform()->SetLocalRotation(engine::Quaternion::Euler(
-            engine::Mathf::Lerp(FromAngle.x, ToAngle.x, p), engine::Mathf::Lerp(FromAngle.y, ToAngle.y, p),
-            engine::Mathf::Lerp(FromAngle.z, ToAngle.z, p)));
-    }
-    curTime += engine::Time::deltaTime();
+    TurnByClock(Target, FromAngle, ToAngle, curTime, InTime);
 }
 
 // ---- OrbRotateRoundTo ----
