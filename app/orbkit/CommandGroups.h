@@ -9,7 +9,8 @@
     GROUP(Lzf)                       \
     GROUP(Json)                      \
     GROUP(Astar)                     \
-    GROUP(Queue)
+    GROUP(Queue)                     \
+    GROUP(Sheet)
 
 namespace orbkit_tool {
 

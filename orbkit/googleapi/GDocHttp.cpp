@@ -1,0 +1,65 @@
+#include "orbkit/googleapi/GDocHttp.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/net/WebRequest.h"
+#include "orbkit/googleapi/GoogleApiError.h"
+
+namespace OrbKit::GoogleAPI::detail {
+
+HttpReply Fetch(const std::string& url, const Headers& headers, float timeoutSeconds, bool post,
+                const std::string& body) {
+    engine::Engine* running = engine::Engine::currentOrNull();
+    if (!running) throw GoogleApiError("the spreadsheet reader needs a running engine for its web requests");
+    auto request = post ? engine::WebRequest::Post(url, body) : engine::WebRequest::Get(url);
+    for (const auto& [name, value] : headers) request->SetRequestHeader(name, value);
+    request->SetTimeout(timeoutSeconds);
+    request->Send();
+    auto last = std::chrono::steady_clock::now();
+    while (!request->isDone()) {
+        // Each step polls the transfer once; a short sleep keeps the wait from spinning a core.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto now = std::chrono::steady_clock::now();
+        running->Step(std::chrono::duration<float>(now - last).count());
+        last = now;
+    }
+    HttpReply reply;
+    reply.status = request->responseCode();
+    reply.body = request->text();
+    if (request->isNetworkError() || request->result() == engine::WebRequest::Result::DataProcessingError) {
+        reply.error = request->error();
+        reply.status = 0;
+    }
+    return reply;
+}
+
+std::string PercentEncode(std::string_view value) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(value.size());
+    for (unsigned char c : value) {
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string FormEncode(const std::vector<std::pair<std::string, std::string>>& fields) {
+    std::string out;
+    for (const auto& [name, value] : fields) {
+        if (!out.empty()) out += '&';
+        out += PercentEncode(name) + '=' + PercentEncode(value);
+    }
+    return out;
+}
+
+}  // namespace OrbKit::GoogleAPI::detail
