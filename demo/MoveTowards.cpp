@@ -7,7 +7,14 @@
 
 namespace VIZDemo {
 
-void MoveTowards::Awake() {
+void MoveTowards::Awake() { FindTarget(); }
+
+void MoveTowards::Start() {
+    // A scene builds its objects in order: a target listed after the walker is there by now.
+    if (!_tar) FindTarget();
+}
+
+void MoveTowards::FindTarget() {
     for (const auto& target : engine::FindObjectsOfType<MoveTarget>())
         if (target->TagetIndex == targetIndex) {
             _tar = target;

@@ -1,5 +1,6 @@
 #pragma once
-// Walks its object to the MoveTarget whose TagetIndex is targetIndex (found when it is made), facing it,
+// Walks its object to the MoveTarget whose TagetIndex is targetIndex (found when it is made, or when it
+// starts for a target built after it), facing it,
 // until it hears "die". The step is speed x frame time x speed: the speed counts twice, so 0.1 walks at
 // 0.01 units a second and 3 at 9.
 #include "demo/BaseNotification.h"
@@ -22,9 +23,13 @@ public:
     bool move = true;
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnNotify(const std::string& str) override;
     static void Bind(engine::ComponentBinder<MoveTowards>& b);
+
+private:
+    void FindTarget();
 };
 
 }  // namespace VIZDemo

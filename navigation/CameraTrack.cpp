@@ -5,14 +5,18 @@
 #include "engine/core/Transform.h"
 #include "navigation/MoveTarget.h"
 
-void CameraTrack::Awake() {
+void CameraTrack::FindTarget() {
     // A target set in the data wins; otherwise the first marked one.
     if (target) return;
     if (auto marked = engine::FindObjectOfType<VIZDemo::MoveTarget>())
         target = engine::Ref<engine::GameObject>(marked->gameObject());
 }
 
+void CameraTrack::Awake() { FindTarget(); }
+
 void CameraTrack::Start() {
+    // A scene builds its objects in order: a target listed after the camera is there by now.
+    FindTarget();
     if (target) offset = target->transform()->position() - transform()->position();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Keeps its object (a camera) at the distance and direction it starts at from a target: by default the
-// first VIZDemo::MoveTarget in the loaded scenes. It follows after every Update of the frame.
+// first VIZDemo::MoveTarget in the loaded scenes (looked for when it is made, and again when it starts, for
+// a target built after it). It follows after every Update of the frame.
 //
 //   {"type": "CameraTrack"}                          // follows the first MoveTarget
 //   {"type": "CameraTrack", "fields": {"target": {"ref": "car"}}}
@@ -23,4 +24,7 @@ public:
     void Start() override;
     void LateUpdate() override;
     static void Bind(engine::ComponentBinder<CameraTrack>& b);
+
+private:
+    void FindTarget();
 };
