@@ -5,7 +5,6 @@
 #include "demo/Bomb.h"
 #include "demo/Bullets.h"
 #include "demo/DemoDestroyMe.h"
-#include "demo/DemoTypes.h"
 #include "demo/Enemy.h"
 #include "demo/Generator.h"
 #include "demo/MoveAhead.h"
@@ -13,10 +12,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "navigation/MoveTarget.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/demo/DemoFixture.h"
 
 namespace {
 
@@ -31,12 +29,8 @@ struct Ears : engine::Component, BaseNotification {
     void OnNotify(const std::string& str) override { heard.push_back(str); }
 };
 
-class CombatTest : public test::EngineFixture {
+class CombatTest : public test::DemoFixture {
 protected:
-    void Configure(engine::EngineConfig&) override {
-        engine::RegisterPhysicsTypes();
-        VIZDemo::RegisterTypes();
-    }
     // An enemy as the shooter's: a box on a kinematic body.
     Ref<Enemy> MakeEnemy(Vector3 at, int hp = 10) {
         auto obj = Make("Enemy");
