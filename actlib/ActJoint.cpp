@@ -13,7 +13,9 @@ void ActJoint::SetGameObject(const engine::Ref<engine::GameObject>& target) {
         if (a) a->SetGameObject(target);
 }
 
-std::optional<engine::Routine> ActJoint::IAct() { return Run(self()); }
+std::optional<engine::Routine> ActJoint::IAct() {
+    return Run(self());
+}
 
 engine::Routine ActJoint::Run(std::shared_ptr<BaseAct> keep) {
     std::weak_ptr<ActJoint> joint = std::static_pointer_cast<ActJoint>(keep);

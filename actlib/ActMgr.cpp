@@ -15,14 +15,18 @@ engine::Ref<ActMgr> ActMgr::Existing() {
     return m_Instance;
 }
 
-void ActMgr::Awake() { engine::SceneManager::sceneLoaded.Add(SceneLoaded(this, &ActMgr::OnSceneLoaded)); }
+void ActMgr::Awake() {
+    engine::SceneManager::sceneLoaded.Add(SceneLoaded(this, &ActMgr::OnSceneLoaded));
+}
 
 void ActMgr::OnDestroy() {
     engine::SceneManager::sceneLoaded.Remove(SceneLoaded(this, &ActMgr::OnSceneLoaded));
     RemoveAllActs();
 }
 
-void ActMgr::OnSceneLoaded(engine::Scene&) { RemoveAllActs(); }
+void ActMgr::OnSceneLoaded(engine::Scene&) {
+    RemoveAllActs();
+}
 
 void ActMgr::AddAct(const ActPtr& act, const engine::Ref<engine::GameObject>& target) {
     if (!target || !act) return;
@@ -63,7 +67,9 @@ void ActMgr::RemoveAllActs() {
         for (const ActPtr& act : acts) act->StopPlay();
 }
 
-void ActMgr::DebugLog() const { engine::Log::Info("ActMgr dict count" + std::to_string(_dict.size())); }
+void ActMgr::DebugLog() const {
+    engine::Log::Info("ActMgr dict count" + std::to_string(_dict.size()));
+}
 
 engine::Routine ActMgr::LoopDebug() {
     for (;;) {

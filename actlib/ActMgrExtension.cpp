@@ -15,9 +15,12 @@ void ActMgrExtension::PlayAct(const engine::Ref<engine::GameObject>& target, con
     if (auto mgr = ActMgr::Instance()) mgr->AddAct(act, target);
 }
 
-void ActMgrExtension::PlayAct(const engine::Component* target, const ActPtr& act) { PlayAct(ObjectOf(target), act); }
+void ActMgrExtension::PlayAct(const engine::Component* target, const ActPtr& act) {
+    PlayAct(ObjectOf(target), act);
+}
 
-void ActMgrExtension::PlayActs(const engine::Ref<engine::GameObject>& target, const std::vector<ActPtr>& acts) {
+void ActMgrExtension::PlayActs(const engine::Ref<engine::GameObject>& target,
+                               const std::vector<ActPtr>& acts) {
     PlayAct(target, acts.size() == 1 ? acts.front() : std::make_shared<ActSeqences>(acts));
 }
 
@@ -29,6 +32,8 @@ void ActMgrExtension::StopPlayAllActs(const engine::Ref<engine::GameObject>& tar
     if (auto mgr = ActMgr::Instance()) mgr->StopPlayAllActs(target);
 }
 
-void ActMgrExtension::StopPlayAllActs(const engine::Component* target) { StopPlayAllActs(ObjectOf(target)); }
+void ActMgrExtension::StopPlayAllActs(const engine::Component* target) {
+    StopPlayAllActs(ObjectOf(target));
+}
 
 }  // namespace ActLib

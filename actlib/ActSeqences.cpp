@@ -22,7 +22,9 @@ void ActSeqences::SetGameObject(const engine::Ref<engine::GameObject>& target) {
         if (a) a->SetGameObject(target);
 }
 
-std::optional<engine::Routine> ActSeqences::IAct() { return Run(self()); }
+std::optional<engine::Routine> ActSeqences::IAct() {
+    return Run(self());
+}
 
 engine::Routine ActSeqences::Run(std::shared_ptr<BaseAct>) {
     for (const ActPtr& child : _actions) {

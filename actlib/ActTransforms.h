@@ -65,7 +65,8 @@ private:
 
 class ActScaleTo : public ActTween<engine::Vector3> {
 public:
-    ActScaleTo(float duration, engine::Vector3 scale) : ActTween(duration, TweenWait::NextFrame), _endScale(scale) {}
+    ActScaleTo(float duration, engine::Vector3 scale)
+        : ActTween(duration, TweenWait::NextFrame), _endScale(scale) {}
     ActScaleTo(float duration, float s) : ActScaleTo(duration, engine::Vector3(s, s, s)) {}
     static std::shared_ptr<ActScaleTo> create(float duration, engine::Vector3 scale) {
         return std::make_shared<ActScaleTo>(duration, scale);

@@ -43,8 +43,10 @@ engine::Routine ActTween<V>::Run(std::shared_ptr<BaseAct>) {
         }
         Write(start + (End() - start) * engine::Mathf::Clamp01(elapsed / _duration));
         elapsed += engine::Time::deltaTime();
-        if (wait_ == TweenWait::NextFrame) co_await engine::NextFrame();
-        else co_await engine::WaitForEndOfFrame();
+        if (wait_ == TweenWait::NextFrame)
+            co_await engine::NextFrame();
+        else
+            co_await engine::WaitForEndOfFrame();
     }
     if (!HasTarget()) {
         Drop();

@@ -8,7 +8,8 @@
 
 namespace ActLib {
 
-OrbKit::Actions::OrbFiniteTimeActionPtr ActionUtils::GetBounce(float moveTime, const engine::Ref<engine::GameObject>& target,
+OrbKit::Actions::OrbFiniteTimeActionPtr ActionUtils::GetBounce(float moveTime,
+                                                               const engine::Ref<engine::GameObject>& target,
                                                                engine::Vector3 position, float bounceRatio) {
     using OrbKit::Actions::OrbMoveToWorld;
     if (!target) return nullptr;

@@ -21,7 +21,9 @@ void BaseAct::StopRoutineHandle(const engine::RoutineHandle& routine) {
     if (auto* running = engine::Engine::currentOrNull()) running->StopRoutine(routine);
 }
 
-void BaseAct::StopPlay() { StopRoutineHandle(_currentIEnume); }
+void BaseAct::StopPlay() {
+    StopRoutineHandle(_currentIEnume);
+}
 
 void BaseAct::Done() {
     isDone = true;

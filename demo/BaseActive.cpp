@@ -4,7 +4,9 @@
 
 namespace VIZDemo {
 
-void BaseActive::Bind(engine::ComponentBinder<BaseActive>& b) { b.Message("VIZStartDo", &BaseActive::VIZStartDo); }
+void BaseActive::Bind(engine::ComponentBinder<BaseActive>& b) {
+    b.Message("VIZStartDo", &BaseActive::VIZStartDo);
+}
 
 void ActiveOneByOne::Entry::BindFields(engine::FieldList<Entry>& f) {
     f.Field("curObject", &Entry::curObject);
@@ -51,7 +53,9 @@ void ActiveSwitcher::Apply() {
         if (obj) obj->SetActive(gbActive);
 }
 
-void ActiveSwitcher::Awake() { Apply(); }
+void ActiveSwitcher::Awake() {
+    Apply();
+}
 
 void ActiveSwitcher::VIZStartDo() {
     gbActive = !gbActive;

@@ -9,11 +9,14 @@
 
 namespace VIZDemo {
 
-void Bomb::Start() { StartRoutine(Explode()); }
+void Bomb::Start() {
+    StartRoutine(Explode());
+}
 
 void Bomb::OnTriggerEnter(engine::Collider& other) {
     auto enemy = other.GetComponent<Enemy>();
-    if (enemy && std::find(enemySet.begin(), enemySet.end(), enemy) == enemySet.end()) enemySet.push_back(enemy);
+    if (enemy && std::find(enemySet.begin(), enemySet.end(), enemy) == enemySet.end())
+        enemySet.push_back(enemy);
 }
 
 void Bomb::OnTriggerExit(engine::Collider& other) {

@@ -3,7 +3,8 @@
 // after damageDelay), leaves a copy of explosionTemplate where it was and destroys itself. Enemies that
 // died or left meanwhile are not in the set any more.
 //
-//   {"type": "Bomb", "fields": {"power": 20, "explodeStartDelay": 2, "explosionTemplate": "prefabs/demo/Boom"}}
+//   {"type": "Bomb", "fields": {"power": 20, "explodeStartDelay": 2, "explosionTemplate":
+//   "prefabs/demo/Boom"}}
 #include <memory>
 #include <vector>
 

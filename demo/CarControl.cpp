@@ -15,16 +15,18 @@ void CarControl::Start() {
 }
 
 bool CarControl::Ready() {
-    if (rigidbody && FrontLeftWheel && FrontRightWheel && BackLeftWheel && BackRightWheel && !GearRatio.empty())
+    if (rigidbody && FrontLeftWheel && FrontRightWheel && BackLeftWheel && BackRightWheel &&
+        !GearRatio.empty())
         return true;
     // Without its body, its four wheels and at least one gear the car cannot drive; said once.
-    if (!_warned) engine::Log::Warning("CarControl on '" + name() + "' needs a body, four wheels and gear ratios");
+    if (!_warned)
+        engine::Log::Warning("CarControl on '" + name() + "' needs a body, four wheels and gear ratios");
     _warned = true;
     return false;
 }
 
-int CarControl::ShiftGears(int currentGear, float engineRpm, float frontLeftRpm, const std::vector<float>& gearRatio,
-                           float minEngineRpm, float maxEngineRpm) {
+int CarControl::ShiftGears(int currentGear, float engineRpm, float frontLeftRpm,
+                           const std::vector<float>& gearRatio, float minEngineRpm, float maxEngineRpm) {
     const int n = static_cast<int>(gearRatio.size());
     int gear = currentGear;
     if (engineRpm >= maxEngineRpm) {
@@ -49,7 +51,8 @@ void CarControl::Update() {
     CurrentGear = std::clamp(CurrentGear, 0, static_cast<int>(GearRatio.size()) - 1);
     rigidbody->drag = rigidbody->velocity.magnitude() * kDragPerSpeed;
     EngineRPM = (FrontLeftWheel->rpm() + FrontRightWheel->rpm()) / 2 * GearRatio[CurrentGear];
-    CurrentGear = ShiftGears(CurrentGear, EngineRPM, FrontLeftWheel->rpm(), GearRatio, MinEngineRPM, MaxEngineRPM);
+    CurrentGear =
+        ShiftGears(CurrentGear, EngineRPM, FrontLeftWheel->rpm(), GearRatio, MinEngineRPM, MaxEngineRPM);
     const float torque = EngineTorgue / GearRatio[CurrentGear] * engine::Input::GetAxis("Vertical");
     BackLeftWheel->motorTorque = torque;
     BackRightWheel->motorTorque = torque;

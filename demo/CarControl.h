@@ -41,8 +41,8 @@ public:
     // The gear for an engine speed: above the maximum, the first gear that brings the front-left wheel's
     // rpm under it; then, at or below the maximum, the highest gear that keeps it above the minimum.
     // The current gear when none fits.
-    static int ShiftGears(int currentGear, float engineRpm, float frontLeftRpm, const std::vector<float>& gearRatio,
-                          float minEngineRpm, float maxEngineRpm);
+    static int ShiftGears(int currentGear, float engineRpm, float frontLeftRpm,
+                          const std::vector<float>& gearRatio, float minEngineRpm, float maxEngineRpm);
 
 private:
     bool Ready();

@@ -9,7 +9,9 @@
 
 namespace VIZDemo {
 
-void ClickMoveTo::Start() { newPosition = transform()->position(); }
+void ClickMoveTo::Start() {
+    newPosition = transform()->position();
+}
 
 void ClickMoveTo::Update() {
     if (engine::Input::GetMouseButtonDown(0)) MoveToPointer();
@@ -18,7 +20,8 @@ void ClickMoveTo::Update() {
 void ClickMoveTo::MoveToPointer() {
     auto camera = engine::Camera::main();
     if (!camera) return;
-    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(camera->ScreenPointToRay(engine::Input::mousePosition()))) {
+    for (const engine::RaycastHit& hit :
+         engine::Physics::RaycastAll(camera->ScreenPointToRay(engine::Input::mousePosition()))) {
         if (!hit.collider || hit.collider->gameObject() != gameObject()) continue;
         newPosition = {hit.point.x, transform()->position().y, hit.point.z};
         if (movedObject) movedObject->transform()->SetPosition(newPosition);
@@ -26,7 +29,9 @@ void ClickMoveTo::MoveToPointer() {
     }
 }
 
-void ClickMoveTo::Bind(engine::ComponentBinder<ClickMoveTo>& b) { b.Field("movedObject", &ClickMoveTo::movedObject); }
+void ClickMoveTo::Bind(engine::ComponentBinder<ClickMoveTo>& b) {
+    b.Field("movedObject", &ClickMoveTo::movedObject);
+}
 
 void PressingMoveTo::Update() {
     if (engine::Input::GetMouseButtonDown(0)) isPressing = true;
@@ -34,6 +39,8 @@ void PressingMoveTo::Update() {
     if (isPressing) MoveToPointer();
 }
 
-void PressingMoveTo::Bind(engine::ComponentBinder<PressingMoveTo>& b) { b.Base<ClickMoveTo>(); }
+void PressingMoveTo::Bind(engine::ComponentBinder<PressingMoveTo>& b) {
+    b.Base<ClickMoveTo>();
+}
 
 }  // namespace VIZDemo

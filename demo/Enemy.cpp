@@ -5,7 +5,9 @@
 
 namespace VIZDemo {
 
-void Enemy::ReduceHp(int reduceHp, float delay) { StartRoutine(DoReduceHp(reduceHp, delay)); }
+void Enemy::ReduceHp(int reduceHp, float delay) {
+    StartRoutine(DoReduceHp(reduceHp, delay));
+}
 
 engine::Routine Enemy::DoReduceHp(int reduceHp, float delay) {
     co_await engine::WaitForSeconds(delay);
@@ -17,6 +19,8 @@ void Enemy::OnNotify(const std::string& str) {
     if (str == kDie) engine::Object::Destroy(gameObject());
 }
 
-void Enemy::Bind(engine::ComponentBinder<Enemy>& b) { b.Field("hp", &Enemy::hp); }
+void Enemy::Bind(engine::ComponentBinder<Enemy>& b) {
+    b.Field("hp", &Enemy::hp);
+}
 
 }  // namespace VIZDemo

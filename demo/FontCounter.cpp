@@ -11,8 +11,10 @@ void FontCounter::Start() {
 }
 
 void FontCounter::Update() {
-    if (From < To) From += speed;
-    else From = static_cast<float>(To);
+    if (From < To)
+        From += speed;
+    else
+        From = static_cast<float>(To);
     if (_numTex) _numTex->text = std::to_string(static_cast<int>(static_cast<float>(multipler) * From));
 }
 

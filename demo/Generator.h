@@ -2,7 +2,8 @@
 // Spawns a copy of a stored object under root at its own world position and rotation: on its first frame
 // and then every interval seconds of game time.
 //
-//   {"type": "Generator", "fields": {"template": "prefabs/demo/Enemy", "root": {"ref": "enemies"}, "interval": 2}}
+//   {"type": "Generator", "fields": {"template": "prefabs/demo/Enemy", "root": {"ref": "enemies"},
+//   "interval": 2}}
 #include <memory>
 
 #include "demo/StoredObject.h"

@@ -23,13 +23,19 @@ void KeyBoardControl::Awake() {
 void KeyBoardControl::Update() {
     using engine::Input;
     using engine::KeyCode;
-    if (Input::GetKeyDown(KeyCode::Alpha1)) keyCode1.Invoke();
-    else if (Input::GetKeyDown(KeyCode::Alpha2) || Input::GetKeyDown(KeyCode::Alpha3)) keyCode2.Invoke();
-    else if (Input::GetKeyDown(KeyCode::Alpha4)) keyCode3.Invoke();
-    else if (Input::GetKeyDown(KeyCode::Alpha5)) keyCode4.Invoke();
+    if (Input::GetKeyDown(KeyCode::Alpha1))
+        keyCode1.Invoke();
+    else if (Input::GetKeyDown(KeyCode::Alpha2) || Input::GetKeyDown(KeyCode::Alpha3))
+        keyCode2.Invoke();
+    else if (Input::GetKeyDown(KeyCode::Alpha4))
+        keyCode3.Invoke();
+    else if (Input::GetKeyDown(KeyCode::Alpha5))
+        keyCode4.Invoke();
 }
 
-void KeyBoardControl::DebugTest() { engine::Log::Info("Testtt"); }
+void KeyBoardControl::DebugTest() {
+    engine::Log::Info("Testtt");
+}
 
 void KeyBoardControl::Bind(engine::ComponentBinder<KeyBoardControl>& b) {
     b.Field("keyCode1", &KeyBoardControl::_targets1);

@@ -14,14 +14,16 @@ void Launcher::Start() {
 }
 
 void Launcher::Update() {
-    if ((!fireKey.empty() && engine::Input::GetKeyDown(fireKey)) || (fireOnClick && engine::Input::GetMouseButtonDown(0)))
+    if ((!fireKey.empty() && engine::Input::GetKeyDown(fireKey)) ||
+        (fireOnClick && engine::Input::GetMouseButtonDown(0)))
         Fire();
 }
 
 void Launcher::Fire() {
     if (!projectile || !projectile->root) return;
     engine::Instantiate(*projectile->root, transform()->position(), transform()->rotation());
-    if (auto sfx = SFXPool::Instance(); clip && sfx && sfx->initialized()) sfx->PlayClip(clip, clipTime, 1, 1);
+    if (auto sfx = SFXPool::Instance(); clip && sfx && sfx->initialized())
+        sfx->PlayClip(clip, clipTime, 1, 1);
 }
 
 void Launcher::Bind(engine::ComponentBinder<Launcher>& b) {

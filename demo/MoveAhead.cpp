@@ -8,7 +8,8 @@ namespace VIZDemo {
 
 void MoveAhead::Update() {
     if (!move) return;
-    transform()->SetPosition(transform()->position() + transform()->forward() * (movementSpeed * engine::Time::deltaTime()));
+    transform()->SetPosition(transform()->position() +
+                             transform()->forward() * (movementSpeed * engine::Time::deltaTime()));
 }
 
 void MoveAhead::OnNotify(const std::string& str) {

@@ -7,7 +7,9 @@
 
 namespace VIZDemo {
 
-void MoveTowards::Awake() { FindTarget(); }
+void MoveTowards::Awake() {
+    FindTarget();
+}
 
 void MoveTowards::Start() {
     // A scene builds its objects in order: a target listed after the walker is there by now.
@@ -26,8 +28,8 @@ void MoveTowards::Update() {
     if (!move || !_tar) return;
     const engine::Vector3 goal = _tar->transform()->position();
     if (goal != transform()->position()) transform()->LookAt(goal);
-    transform()->SetPosition(
-        engine::Vector3::MoveTowards(transform()->position(), goal, speed * engine::Time::deltaTime() * speed));
+    transform()->SetPosition(engine::Vector3::MoveTowards(transform()->position(), goal,
+                                                          speed * engine::Time::deltaTime() * speed));
 }
 
 void MoveTowards::OnNotify(const std::string& str) {

@@ -13,7 +13,8 @@ void StoredObject::RegisterLoader() {
         });
 }
 
-engine::Ref<engine::GameObject> SpawnCopy(const std::shared_ptr<StoredObject>& stored, engine::Vector3 position) {
+engine::Ref<engine::GameObject> SpawnCopy(const std::shared_ptr<StoredObject>& stored,
+                                          engine::Vector3 position) {
     if (!stored || !stored->root) return {};
     return engine::Instantiate(*stored->root, position, engine::Quaternion::identity());
 }

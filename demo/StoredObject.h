@@ -3,7 +3,8 @@
 // resource path ("prefabs/demo/Enemy"), code gets the dormant template to copy.
 //
 //   std::shared_ptr<StoredObject> impactTemplate;            // "impactTemplate": "prefabs/demo/Spark"
-//   if (impactTemplate && impactTemplate->root) Instantiate(*impactTemplate->root, pos, Quaternion::identity());
+//   if (impactTemplate && impactTemplate->root) Instantiate(*impactTemplate->root, pos,
+//   Quaternion::identity());
 #include <memory>
 
 #include "engine/core/GameObject.h"
@@ -22,6 +23,7 @@ struct StoredObject {
 };
 
 // A copy of stored at position with no rotation; none when stored is missing or empty.
-engine::Ref<engine::GameObject> SpawnCopy(const std::shared_ptr<StoredObject>& stored, engine::Vector3 position);
+engine::Ref<engine::GameObject> SpawnCopy(const std::shared_ptr<StoredObject>& stored,
+                                          engine::Vector3 position);
 
 }  // namespace VIZDemo

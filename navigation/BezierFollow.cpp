@@ -26,7 +26,8 @@ void BezierFollow::NextRoute() {
 engine::Routine BezierFollow::GoByTheRoute(int routeNum) {
     routineAllowed = false;
     BezierCurve curve;
-    const engine::Transform* route = routeNum < static_cast<int>(routes.size()) ? routes[routeNum].get() : nullptr;
+    const engine::Transform* route =
+        routeNum < static_cast<int>(routes.size()) ? routes[routeNum].get() : nullptr;
     if (!BezierCurve::FromRoute(route, curve)) {
         // A route without four control points has no curve: it is skipped (and reported once).
         _warned.resize(routes.size());

@@ -14,7 +14,8 @@ void BezierPercentage::Start() {
     _hasCurve = !routes.empty() && BezierCurve::FromRoute(routes[0].get(), curve);
     if (!_hasCurve) {
         // Without a curve the object stays where it is.
-        engine::Log::Warning("BezierPercentage: the first route of '" + name() + "' needs four control points");
+        engine::Log::Warning("BezierPercentage: the first route of '" + name() +
+                             "' needs four control points");
         return;
     }
     p0 = curve.p0, p1 = curve.p1, p2 = curve.p2, p3 = curve.p3;

@@ -12,7 +12,9 @@ void CameraTrack::FindTarget() {
         target = engine::Ref<engine::GameObject>(marked->gameObject());
 }
 
-void CameraTrack::Awake() { FindTarget(); }
+void CameraTrack::Awake() {
+    FindTarget();
+}
 
 void CameraTrack::Start() {
     // A scene builds its objects in order: a target listed after the camera is there by now.
@@ -24,4 +26,6 @@ void CameraTrack::LateUpdate() {
     if (target) transform()->SetPosition(target->transform()->position() - offset);
 }
 
-void CameraTrack::Bind(engine::ComponentBinder<CameraTrack>& b) { b.Field("target", &CameraTrack::target); }
+void CameraTrack::Bind(engine::ComponentBinder<CameraTrack>& b) {
+    b.Field("target", &CameraTrack::target);
+}

@@ -9,4 +9,6 @@ void LookAtXZ::Update() {
     transform()->LookAt({t.x, transform()->position().y, t.z});
 }
 
-void LookAtXZ::Bind(engine::ComponentBinder<LookAtXZ>& b) { b.Field("Target", &LookAtXZ::Target); }
+void LookAtXZ::Bind(engine::ComponentBinder<LookAtXZ>& b) {
+    b.Field("Target", &LookAtXZ::Target);
+}

@@ -9,7 +9,9 @@
 #include "navigation/Route.h"
 
 namespace VIZDemo {
-void MoveTarget::Bind(engine::ComponentBinder<MoveTarget>& b) { b.Field("TagetIndex", &MoveTarget::TagetIndex); }
+void MoveTarget::Bind(engine::ComponentBinder<MoveTarget>& b) {
+    b.Field("TagetIndex", &MoveTarget::TagetIndex);
+}
 }  // namespace VIZDemo
 
 namespace navigation {

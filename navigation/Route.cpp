@@ -32,4 +32,6 @@ std::vector<std::pair<engine::Vector2, engine::Vector2>> Route::GizmoHandles() c
     return {{p[0], p[1]}, {p[2], p[3]}};
 }
 
-void Route::Bind(engine::ComponentBinder<Route>& b) { b.Field("controlPoints", &Route::controlPoints); }
+void Route::Bind(engine::ComponentBinder<Route>& b) {
+    b.Field("controlPoints", &Route::controlPoints);
+}

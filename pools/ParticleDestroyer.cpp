@@ -6,7 +6,9 @@
 
 namespace OrbKit {
 
-void ParticleDestroyer::Start() { StartRoutine(RepeatCheck()); }
+void ParticleDestroyer::Start() {
+    StartRoutine(RepeatCheck());
+}
 
 engine::Routine ParticleDestroyer::RepeatCheck() {
     for (;;) {

@@ -25,7 +25,8 @@ class SFXPool : public OrbKit::Singleton<SFXPool> {
 public:
     // Builds the pool: a template player "SFX" under the pool's object and count copies of it, all idle.
     void Init(int count);
-    void PlayClip(const std::shared_ptr<engine::AudioClip>& clip, float retriveTime, float pitch, float volume);
+    void PlayClip(const std::shared_ptr<engine::AudioClip>& clip, float retriveTime, float pitch,
+                  float volume);
     // An idle player, activated, with pitch 1.
     engine::Ref<engine::AudioSource> GetUnuseSouce();
     // Hands source back to the pool (stopped, inactive) after t seconds of game time.

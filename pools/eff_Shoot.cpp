@@ -9,7 +9,9 @@ void eff_Shoot::Awake() {
     transform()->SetPosition(_StartPos);
 }
 
-void eff_Shoot::Start() { StartRoutine(Shoot()); }
+void eff_Shoot::Start() {
+    StartRoutine(Shoot());
+}
 
 engine::Routine eff_Shoot::Shoot() {
     co_await engine::WaitForSeconds(_shootWaitTime);

@@ -37,7 +37,9 @@ protected:
     static Ref<ActMgr> Mgr() { return ActMgr::Instance(); }
     // A call act that records when (frame) it ran.
     ActPtr Mark(const std::string& what) {
-        return std::make_shared<ActCallFunc>([this, what] { marks.push_back({what, engine::Time::frameCount()}); });
+        return std::make_shared<ActCallFunc>([this, what] {
+            marks.push_back({what, engine::Time::frameCount()});
+        });
     }
     int FrameOf(const std::string& what) const {
         for (const auto& [w, f] : marks)
@@ -52,9 +54,9 @@ TEST_F(ActLibTest, ASequenceRunsMoveCallDelayCallJointCallInOrder) {
     box->transform()->SetLocalPosition({3, 0, 0});
     auto joint = std::make_shared<ActJoint>(
         std::vector<ActPtr>{ActRotateTo::create(1, {0, 0, 90}), ActScaleTo::create(1, {2, 2, 2})});
-    auto seq = std::make_shared<ActSeqences>(std::vector<ActPtr>{ActMoveToLocal::create(1, {0, 0, 0}), Mark("first"),
-                                                                  std::make_shared<ActDelay>(0.2f), Mark("second"),
-                                                                  joint, Mark("last")});
+    auto seq = std::make_shared<ActSeqences>(
+        std::vector<ActPtr>{ActMoveToLocal::create(1, {0, 0, 0}), Mark("first"),
+                            std::make_shared<ActDelay>(0.2f), Mark("second"), joint, Mark("last")});
     // The sum of the children's own durations: the joint's is 0, whatever its children take.
     EXPECT_FLOAT_EQ(seq->Duration(), 1.2f);
     bool done = false;
@@ -69,7 +71,7 @@ TEST_F(ActLibTest, ASequenceRunsMoveCallDelayCallJointCallInOrder) {
     EXPECT_NEAR(FrameOf("first") - start, 62, 1);  // the move's last step, then the next frame
     ASSERT_TRUE(StepUntil([&] { return FrameOf("second") > 0; }));
     EXPECT_NEAR(FrameOf("second") - FrameOf("first"), 14, 1);  // the next frame, then 0.2 s
-    Step(30);  // the turn and the scale together, half way
+    Step(30);                                                  // the turn and the scale together, half way
     EXPECT_NEAR(box->transform()->localScale().x, 1.5f, 0.06f);
     EXPECT_NEAR(box->transform()->eulerAngles().z, 45, 3);
     ASSERT_TRUE(StepUntil([&] { return done; }));
@@ -156,7 +158,8 @@ TEST_F(ActLibTest, ClearActWaitsOneFrameAndDelayItsSeconds) {
 
 TEST_F(ActLibTest, AJointWithACallAmongItsChildrenStillEnds) {
     auto box = Make("Box");
-    auto joint = std::make_shared<ActJoint>(std::vector<ActPtr>{Mark("call"), ActScaleTo::create(0.5f, {2, 2, 2})});
+    auto joint =
+        std::make_shared<ActJoint>(std::vector<ActPtr>{Mark("call"), ActScaleTo::create(0.5f, {2, 2, 2})});
     ActMgrExtension::PlayAct(box, joint);
     EXPECT_EQ(FrameOf("call"), engine::Time::frameCount());
     ASSERT_TRUE(StepUntil([&] { return joint->isDone; }, 60));
@@ -168,7 +171,8 @@ TEST_F(ActLibTest, ASceneLoadStopsEveryActAndEmptiesTheMap) {
     ActMgrExtension::PlayAct(box, ActMoveToLocal::create(2, {4, 0, 0}));
     auto keeper = Make("Keeper");
     engine::Object::DontDestroyOnLoad(keeper.get());
-    auto seq = std::make_shared<ActSeqences>(std::vector<ActPtr>{ActMoveToLocal::create(2, {4, 0, 0}), Mark("after")});
+    auto seq = std::make_shared<ActSeqences>(
+        std::vector<ActPtr>{ActMoveToLocal::create(2, {4, 0, 0}), Mark("after")});
     ActMgrExtension::PlayAct(keeper, seq);
     Step(10);
     ASSERT_TRUE(engine::SceneManager::LoadScenePath("scenes/Empty"));

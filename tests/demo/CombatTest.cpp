@@ -80,7 +80,7 @@ TEST_F(CombatTest, TenHitPointsDieAtTheEleventhHitAndTheWalkersStop) {
     }
     EXPECT_FALSE(enemy);
     EXPECT_EQ(Ears::heard, std::vector<std::string>{"die"});  // heard once, before the object went
-    EXPECT_EQ(Count("Spark(Clone)"), 11);  // one impact per hit, where the bullet was
+    EXPECT_EQ(Count("Spark(Clone)"), 11);                     // one impact per hit, where the bullet was
 }
 
 TEST_F(CombatTest, ABulletDamagesTheFirstEnemyItMeetsOnly) {

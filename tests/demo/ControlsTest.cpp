@@ -180,7 +180,8 @@ TEST_F(ControlsTest, GearsFollowTheEngineSpeed) {
         {1, 3000, 2000, 2},  // at the maximum both rules apply: down to gear 2 (2000 x 1), which stays
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Car::CarControl::ShiftGears(c.gear, c.engineRpm, c.frontLeftRpm, ratios, 1000, 3000), c.expected)
+        EXPECT_EQ(Car::CarControl::ShiftGears(c.gear, c.engineRpm, c.frontLeftRpm, ratios, 1000, 3000),
+                  c.expected)
             << c.gear << " " << c.engineRpm << " " << c.frontLeftRpm;
 }
 

@@ -74,7 +74,7 @@ TEST_F(DemoScenesTest, Shooter) {
     // The last click put the gun at screen (150, 180): world x -2, z -5.
     EXPECT_NEAR(At("Gun").x, -2, 0.02f);
     EXPECT_NEAR(At("Gun").z, -5, 0.02f);
-    EXPECT_GE(seen.size(), 5u);                // both generators kept sending
+    EXPECT_GE(seen.size(), 5u);                 // both generators kept sending
     EXPECT_GE(seen.size() - alive.size(), 2u);  // shot or blown up (none lives 20 s here)
     EXPECT_TRUE(blasted);
     EXPECT_EQ(GameObject::Find("Score")->GetComponent<engine::Text>()->text, "5000");
@@ -129,9 +129,9 @@ TEST_F(DemoScenesTest, Switchers) {
         return lamp && lamp->activeSelf();
     };
     for (int i = 0; i < 4; ++i) {
-        EXPECT_TRUE(on("Lamp o" + std::to_string(i))) << i;   // off one by one, then on again
+        EXPECT_TRUE(on("Lamp o" + std::to_string(i))) << i;        // off one by one, then on again
         EXPECT_EQ(on("Lamp s" + std::to_string(i)), i >= 2) << i;  // two switched in turn
-        EXPECT_FALSE(on("Lamp w" + std::to_string(i))) << i;  // the whole row flipped off
+        EXPECT_FALSE(on("Lamp w" + std::to_string(i))) << i;       // the whole row flipped off
     }
 }
 

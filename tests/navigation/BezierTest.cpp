@@ -68,7 +68,7 @@ TEST_F(BezierTest, AFollowerTakesTwoSecondsARouteAndLoopsOverItsChain) {
 
     int frames = 1;
     while (follower->routeToGo == 0 && frames < 500) Step(), ++frames;
-    EXPECT_NEAR(frames, 120, 1);  // 1 / (0.5 x 1/60)
+    EXPECT_NEAR(frames, 120, 1);                     // 1 / (0.5 x 1/60)
     ExpectAt(follower->gameObject(), {3, 0}, 0.1f);  // at the end, or a hair past it
     EXPECT_TRUE(follower->routineAllowed);
     Step();  // the next route starts the next frame

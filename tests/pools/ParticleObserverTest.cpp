@@ -2,13 +2,13 @@
 // destroys itself, both at the first check after the last particle is gone.
 #include <gtest/gtest.h>
 
-#include "engine/core/Transform.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Rigidbody.h"
 #include "pools/ParticleDestroyer.h"
 #include "pools/ParticleHideObserver.h"
 #include "pools/eff_Shoot.h"
-#include "engine/physics/Rigidbody.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
