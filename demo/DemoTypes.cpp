@@ -4,6 +4,7 @@
 #include "demo/Bomb.h"
 #include "demo/Bullets.h"
 #include "demo/CarControl.h"
+#include "demo/CarGauge.h"
 #include "demo/ClickMoveTo.h"
 #include "demo/DemoDestroyMe.h"
 #include "demo/Enemy.h"
@@ -32,6 +33,7 @@ void RegisterTypes() {
     ComponentTypes::Register<MoveTowards>("MoveTowards");
     ComponentTypes::Register<FontCounter>("FontCounter");
     ComponentTypes::Register<Car::CarControl>("CarControl");
+    ComponentTypes::Register<Car::CarGauge>("CarGauge");
     ComponentTypes::Register<KeyBoardControl>("KeyBoardControl");
     ComponentTypes::Register<BaseActive>("BaseActive");
     ComponentTypes::Register<ActiveOneByOne>("ActiveOneByOne");

@@ -86,6 +86,9 @@ TEST_F(DemoScenesTest, Car) {
     EXPECT_GT(car->transform()->position().magnitude(), 20);
     EXPECT_GT(car->transform()->position().x, 2);  // it turned right on the way
     EXPECT_GT(car->CurrentGear, 0);
+    EXPECT_EQ(GameObject::Find("Gauge")->GetComponent<engine::Text>()->text.rfind(
+                  "gear " + std::to_string(car->CurrentGear + 1), 0),
+              0u);
     // The camera kept its offset from the car: straight above it (it started 2 units behind).
     const Vector3 camera = At("Main Camera");
     EXPECT_NEAR(camera.x, car->transform()->position().x, 1e-3);

@@ -75,4 +75,21 @@ TEST_F(SFXPoolTest, PlayingBeforeInitSaysSoAndPlaysNothing) {
     EXPECT_TRUE(engine::FindObjectsOfType<AudioSource>(true).empty());
 }
 
+TEST_F(SFXPoolTest, APoolDestroyedWhileItsSoundsPlayEndsQuietly) {
+    Ref<SFXPool> pool = Pool();
+    pool->Init(1);
+    auto clip = AudioClip::Tone("beep", 440, 0.5f);
+    for (int i = 0; i < 3; ++i) pool->PlayClip(clip, 0.2f, 1, 1);  // the third one at the scene root
+    engine::Object::Destroy(pool->gameObject());
+    ClearLog();
+    Step(60);
+    EXPECT_FALSE(pool);
+    EXPECT_FALSE(SFXPool::Instance());  // unavailable from now on, as the singleton base has it
+    EXPECT_TRUE(logs().empty());
+    // Its own players went with it; the extra one played its clip to the end.
+    auto left = engine::FindObjectsOfType<AudioSource>();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_FALSE(left.front()->isPlaying());
+}
+
 }  // namespace
