@@ -24,10 +24,13 @@ void BezierFollow::NextRoute() {
 }
 
 engine::Routine BezierFollow::GoByTheRoute(int routeNum) {
+    if (routeNum < 0 || routeNum >= static_cast<int>(routes.size())) {
+        routeToGo = 0;  // the list was shortened meanwhile: start over
+        co_return;
+    }
     routineAllowed = false;
     BezierCurve curve;
-    const engine::Transform* route =
-        routeNum < static_cast<int>(routes.size()) ? routes[routeNum].get() : nullptr;
+    const engine::Transform* route = routes[routeNum].get();
     if (!BezierCurve::FromRoute(route, curve)) {
         // A route without four control points has no curve: it is skipped (and reported once).
         _warned.resize(routes.size());
