@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/SceneManager.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -94,6 +95,26 @@ TEST_F(ActLibTest, TweensEndExactlyOnTheirValueWhateverTheFrameTimes) {
     auto now = Make("Now");  // duration 0: the end value in the first step
     ActMgrExtension::PlayAct(now, ActMoveToLocal::create(0, {5, 0, 0}));
     EXPECT_EQ(now->transform()->localPosition(), Vector3(5, 0, 0));
+}
+
+TEST_F(ActLibTest, TheAnchorTweenMovesARectangleAndSkipsAnObjectWithout) {
+    auto panel = Make("Panel");
+    auto rect = panel->AddComponent<engine::RectTransform>();
+    rect->SetAnchoredPosition({10, 0});
+    auto slide = std::make_shared<ActUIAnchorPositionChangeTo>(0.5f, engine::Vector2(-30, 20));
+    ActMgrExtension::PlayAct(panel, slide);
+    Step(15);
+    // Started before the first frame (a delta time of 0), stepped at the end of each frame since: 14 of
+    // the 30 steps of game time done.
+    EXPECT_NEAR(rect->anchoredPosition().x, 10 - 40 * 14 / 30.0f, 1e-3);
+    ASSERT_TRUE(StepUntil([&] { return slide->isDone; }, 40));
+    EXPECT_EQ(rect->anchoredPosition(), engine::Vector2(-30, 20));
+
+    auto plain = Make("Plain");
+    ActMgrExtension::PlayAct(plain,
+                             std::make_shared<ActUIAnchorPositionChangeTo>(0.5f, engine::Vector2(1, 1)));
+    EXPECT_TRUE(Logged("ActUIAnchorPositionChangeTo: 'Plain' has no RectTransform"));
+    EXPECT_FALSE(Mgr()->ActsOf(plain));
 }
 
 TEST_F(ActLibTest, TwoActsOnOneTargetRunTogetherAndLeaveNoSet) {
