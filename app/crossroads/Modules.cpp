@@ -3,6 +3,7 @@
 #include "app/crossroads/DrawTargets.h"
 #include "app/crossroads/GalleryComponents.h"
 #include "app/crossroads/SampleComponents.h"
+#include "demo/DemoTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/controls/ControlsTypes.h"
 #include "engine/particles/ParticleTypes.h"
@@ -11,9 +12,11 @@
 #include "engine/timeline/TimelineTypes.h"
 #include "engine/ui/UITypes.h"
 #include "l10n/L10nTypes.h"
+#include "navigation/NavigationTypes.h"
 #include "notify/NotifyTypes.h"
 #include "orbkit/actions/OrbActionsTypes.h"
 #include "orbkit/services/TrackerTypes.h"
+#include "pools/PoolsTypes.h"
 
 namespace crossroads {
 
@@ -29,6 +32,9 @@ void RegisterAllTypes() {
     OrbKit::RegisterTrackerTypes();
     l10n::RegisterTypes();
     notify::RegisterTypes();
+    pools::RegisterTypes();
+    navigation::RegisterTypes();
+    VIZDemo::RegisterTypes();
     RegisterSampleTypes();
     RegisterGalleryTypes();
     RegisterDrawTargets();  // timeline colour and text tracks on sprites, meshes, texts and widgets
