@@ -14,6 +14,7 @@
 #include "notify/NotifyTypes.h"
 #include "orbkit/actions/OrbActionsTypes.h"
 #include "orbkit/services/TrackerTypes.h"
+#include "ui/UIKitTypes.h"
 
 namespace crossroads {
 
@@ -29,6 +30,7 @@ void RegisterAllTypes() {
     OrbKit::RegisterTrackerTypes();
     l10n::RegisterTypes();
     notify::RegisterTypes();
+    ui::RegisterTypes();
     RegisterSampleTypes();
     RegisterGalleryTypes();
     RegisterDrawTargets();  // timeline colour and text tracks on sprites, meshes, texts and widgets
