@@ -206,7 +206,7 @@ void DemoTouchPad::Start() {
         return [self, what](engine::Vector2 p) {
             if (!self) return;
             char text[64];
-            std::snprintf(text, sizeof text, "%s %.2f, %.2f", what, static_cast<double>(p.x),
+            std::snprintf(text, sizeof text, "%s %.1f, %.1f", what, static_cast<double>(p.x),
                           static_cast<double>(p.y));
             self->Show(text);
             if (self->sprite)
@@ -222,7 +222,7 @@ void DemoTouchPad::BeTouched(engine::Vector3) {
 }
 
 void DemoTouchPad::Show(const std::string& what) {
-    if (label) label->text = "Pad: " + what + " (" + std::to_string(touches_) + " touches)";
+    if (label) label->text = "Pad: " + what + " | taps " + std::to_string(touches_);
 }
 
 void DemoTouchPad::Bind(engine::ComponentBinder<DemoTouchPad>& b) {
