@@ -5,6 +5,7 @@
 #include "engine/core/ComponentBinder.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "orbkit/actions/OrbMoveBy.h"
 #include "ui/PopupMgr.h"
@@ -230,6 +231,26 @@ void DemoTouchPad::Bind(engine::ComponentBinder<DemoTouchPad>& b) {
     b.Field("sprite", &DemoTouchPad::sprite);
 }
 
+// ---- world over UI ----
+
+void DemoFollowWidget::LateUpdate() {
+    auto camera = engine::Camera::main();
+    if (!widget || !camera || worldHeight <= 0) return;
+    engine::Vector3 corners[4];
+    widget->GetWorldCorners(corners);  // screen pixels on a screen-space canvas
+    const float z = transform()->position().z - camera->transform()->position().z;
+    const engine::Vector3 low = camera->ScreenToWorldPoint({corners[0].x, corners[0].y, z});
+    const engine::Vector3 high = camera->ScreenToWorldPoint({corners[2].x, corners[2].y, z});
+    transform()->SetPosition({(low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f, transform()->position().z});
+    const float s = (high.y - low.y) / worldHeight;
+    transform()->SetLocalScale({s, s, 1});
+}
+
+void DemoFollowWidget::Bind(engine::ComponentBinder<DemoFollowWidget>& b) {
+    b.Field("widget", &DemoFollowWidget::widget);
+    b.Field("worldHeight", &DemoFollowWidget::worldHeight);
+}
+
 void RegisterDemoTypes() {
     using engine::ComponentTypes;
     ComponentTypes::Register<DemoScrollList>("DemoScrollList");
@@ -240,6 +261,7 @@ void RegisterDemoTypes() {
     ComponentTypes::Register<DemoTabSwitch>("DemoTabSwitch");
     ComponentTypes::Register<DemoScrollItem>("DemoScrollItem");
     ComponentTypes::Register<DemoTouchPad>("DemoTouchPad");
+    ComponentTypes::Register<DemoFollowWidget>("DemoFollowWidget");
 }
 
 }  // namespace ui

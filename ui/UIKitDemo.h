@@ -133,6 +133,17 @@ private:
     int touches_ = 0;
 };
 
+// Keeps a world object over a UI rectangle, whatever the shape of the screen: the world is fitted by the
+// camera adapter and the UI by its canvas scaler, which crop and scale differently. `worldHeight` is the
+// object's height in world units at scale 1.
+class DemoFollowWidget : public engine::Component {
+public:
+    engine::Ref<engine::RectTransform> widget;
+    float worldHeight = 1;
+    void LateUpdate() override;
+    static void Bind(engine::ComponentBinder<DemoFollowWidget>& b);
+};
+
 void RegisterDemoTypes();
 
 }  // namespace ui
