@@ -76,27 +76,23 @@ void UIKitDemo::Answer(const std::string& text) {
     if (answerLabel) answerLabel->text = "Answer: " + text;
 }
 
-void UIKitDemo::ShowMessage() {
-    auto popups = PopupMgr::current();
-    if (!popups) return;
-    PopupMgr::Callback ok;
-    ok.Add(engine::Delegate<void()>([this, self = engine::Ref<UIKitDemo>(this)] {
-        if (self) Answer("OK");
+PopupMgr::Callback UIKitDemo::AnswerWith(const std::string& text) {
+    PopupMgr::Callback callback;
+    callback.Add(engine::Delegate<void()>([self = engine::Ref<UIKitDemo>(this), text] {
+        if (self) self->Answer(text);
     }));
-    popups->ShowMsgPopUpWithTitle("Message", "Popups queue in one dialog.", ok);
+    return callback;
+}
+
+void UIKitDemo::ShowMessage() {
+    if (auto popups = PopupMgr::current())
+        popups->ShowMsgPopUpWithTitle("Message", "Popups queue in one dialog.", AnswerWith("OK"));
 }
 
 void UIKitDemo::AskYesNo() {
-    auto popups = PopupMgr::current();
-    if (!popups) return;
-    PopupMgr::Callback yes, no;
-    yes.Add(engine::Delegate<void()>([this, self = engine::Ref<UIKitDemo>(this)] {
-        if (self) Answer("Yes");
-    }));
-    no.Add(engine::Delegate<void()>([this, self = engine::Ref<UIKitDemo>(this)] {
-        if (self) Answer("No");
-    }));
-    popups->ShowYesNoPopWithTitle("Question", "Do you like the kit?", yes, no);
+    if (auto popups = PopupMgr::current())
+        popups->ShowYesNoPopWithTitle("Question", "Do you like the kit?", AnswerWith("Yes"),
+                                      AnswerWith("No"));
 }
 
 void UIKitDemo::ToggleSlide(size_t i) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/render/SpriteRenderer.h"
@@ -72,6 +73,8 @@ public:
     static void Bind(engine::ComponentBinder<UIKitDemo>& b);
 
 private:
+    // A popup callback that shows `text` as the answer (nothing once this demo is gone).
+    engine::Event<void()> AnswerWith(const std::string& text);
     void ToggleSlide(size_t i);
     std::vector<bool> slidShown_ = std::vector<bool>(4, false);
     bool scaleShown_ = true, faded_ = false;
