@@ -84,7 +84,7 @@ TEST_F(PopupTest, EachAnswerRunsItsCallbackOnceAndCloses) {
         Step(40);
         // Pressed twice while the window shrinks away: the second press finds the dialog answered.
         Press(c.button);
-        Press(c.button, 2);
+        Press(c.button, 3);
         Step(10);
         EXPECT_EQ(calls, c.expected);
         EXPECT_TRUE(Dialog()->gameObject()->activeSelf());  // still closing
