@@ -17,6 +17,7 @@
 #include "orbkit/actions/OrbActionsTypes.h"
 #include "orbkit/services/TrackerTypes.h"
 #include "pools/PoolsTypes.h"
+#include "ui/UIKitTypes.h"
 
 namespace crossroads {
 
@@ -35,6 +36,7 @@ void RegisterAllTypes() {
     pools::RegisterTypes();
     navigation::RegisterTypes();
     VIZDemo::RegisterTypes();
+    ui::RegisterTypes();
     RegisterSampleTypes();
     RegisterGalleryTypes();
     RegisterDrawTargets();  // timeline colour and text tracks on sprites, meshes, texts and widgets
