@@ -164,10 +164,10 @@ int main(int argc, char** argv) {
         options.screenshotPath = screenshot;
         sdk::ads::AdMediation::SetWatchedByPlayer(true);  // in the window the player closes advertisements
         int status = frontend::RunWindow(engine, options);
-        sdk::ads::AdMediation::SetWatchedByPlayer(false);
         if (status == 0) return 0;
         if (mode == Mode::Window) return 1;
         engine::Log::Warning("crossroads: no window; running headless");
+        sdk::ads::AdMediation::SetWatchedByPlayer(false);
         if (frames < 0) frames = 600;
     }
 
