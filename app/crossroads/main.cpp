@@ -166,8 +166,8 @@ int main(int argc, char** argv) {
         int status = frontend::RunWindow(engine, options);
         if (status == 0) return 0;
         if (mode == Mode::Window) return 1;
-        engine::Log::Warning("crossroads: no window; running headless");
         sdk::ads::AdMediation::SetWatchedByPlayer(false);
+        engine::Log::Warning("crossroads: no window; running headless");
         if (frames < 0) frames = 600;
     }
 
