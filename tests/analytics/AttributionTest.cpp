@@ -193,6 +193,7 @@ TEST_F(SocialTest, StartUpActivatesLogsTheOpenEventAndFreezesTimeWhileCovered) {
 }
 
 TEST_F(SocialTest, AFailedInitialisationLeavesOnlyTheLogLine) {
+    Set("social.app_id", "");
     Make("Social")->AddComponent<FBinit>();
     Step(60);
     EXPECT_TRUE(Logged("Failed to Initialize the Facebook SDK"));
