@@ -131,8 +131,8 @@ void Show(AdKind kind, const std::string& unit) {
         double seconds = Config::GetDouble(
             rewarded ? "ad_mediation.rewarded_seconds" : "ad_mediation.interstitial_seconds",
             rewarded ? 10 : 5);
-        auto overlay =
-            AdOverlay::Open(rewarded ? "Rewarded video" : "Interstitial", seconds, !g_watchedByPlayer);
+        auto overlay = AdOverlay::Open(rewarded ? "Rewarded video" : "Interstitial", seconds,
+                                       !g_watchedByPlayer, rewarded ? "Reward earned" : "");
         s.showing->overlay = overlay;
         if (rewarded)
             s.events.rewardedDisplayed.Invoke(unit);

@@ -135,6 +135,7 @@ TEST_F(AdMediationTest, TheOverlayCoversTheScreenCountsDownAndThenOffersTheClose
     EXPECT_EQ(Find("Countdown")->GetComponent<engine::Text>()->text, "2");
     Step(125);
     EXPECT_TRUE(Find("Close"));
+    EXPECT_EQ(Find("Countdown")->GetComponent<engine::Text>()->text, "Reward earned");
     EXPECT_EQ(notes, (std::vector<std::string>{"inter loaded", "reward loaded", "reward displayed", "reward earned"}));
     Step(600);  // watched by the player: it waits for the close button
     EXPECT_TRUE(AdMediation::IsShowing());
