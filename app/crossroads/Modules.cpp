@@ -4,6 +4,8 @@
 #include "app/crossroads/GalleryComponents.h"
 #include "app/crossroads/SampleComponents.h"
 #include "demo/DemoTypes.h"
+#include "ads/AdsTypes.h"
+#include "analytics/AnalyticsTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/controls/ControlsTypes.h"
 #include "engine/particles/ParticleTypes.h"
@@ -37,6 +39,8 @@ void RegisterAllTypes() {
     navigation::RegisterTypes();
     VIZDemo::RegisterTypes();
     ui::RegisterTypes();
+    analytics::RegisterTypes();
+    ads::RegisterTypes();
     RegisterSampleTypes();
     RegisterGalleryTypes();
     RegisterDrawTargets();  // timeline colour and text tracks on sprites, meshes, texts and widgets

@@ -22,6 +22,7 @@
 #include "engine/platform/ScriptedInput.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UITypes.h"
+#include "sdk/ads/AdMediation.h"
 
 namespace {
 
@@ -161,9 +162,11 @@ int main(int argc, char** argv) {
         frontend::WindowOptions options;
         options.maxFrames = frames;
         options.screenshotPath = screenshot;
+        sdk::ads::AdMediation::SetWatchedByPlayer(true);  // in the window the player closes advertisements
         int status = frontend::RunWindow(engine, options);
         if (status == 0) return 0;
         if (mode == Mode::Window) return 1;
+        sdk::ads::AdMediation::SetWatchedByPlayer(false);
         engine::Log::Warning("crossroads: no window; running headless");
         if (frames < 0) frames = 600;
     }
