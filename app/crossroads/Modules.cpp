@@ -15,6 +15,7 @@
 #include "orbkit/actions/OrbActionsTypes.h"
 #include "orbkit/services/TrackerTypes.h"
 #include "ui/UIKitTypes.h"
+#include "game/GameTypes.h"
 
 namespace crossroads {
 
@@ -31,6 +32,7 @@ void RegisterAllTypes() {
     l10n::RegisterTypes();
     notify::RegisterTypes();
     ui::RegisterTypes();
+    game::RegisterTypes();
     RegisterSampleTypes();
     RegisterGalleryTypes();
     RegisterDrawTargets();  // timeline colour and text tracks on sprites, meshes, texts and widgets
