@@ -16,6 +16,7 @@
 #include "orbkit/services/TrackerTypes.h"
 #include "ui/UIKitTypes.h"
 #include "game/GameTypes.h"
+#include "game/shop/ShopTypes.h"
 
 namespace crossroads {
 
@@ -33,6 +34,7 @@ void RegisterAllTypes() {
     notify::RegisterTypes();
     ui::RegisterTypes();
     game::RegisterTypes();
+    shop::RegisterTypes();
     RegisterSampleTypes();
     RegisterGalleryTypes();
     RegisterDrawTargets();  // timeline colour and text tracks on sprites, meshes, texts and widgets
