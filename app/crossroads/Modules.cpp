@@ -3,6 +3,8 @@
 #include "app/crossroads/DrawTargets.h"
 #include "app/crossroads/GalleryComponents.h"
 #include "app/crossroads/SampleComponents.h"
+#include "ads/AdsTypes.h"
+#include "analytics/AnalyticsTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/controls/ControlsTypes.h"
 #include "engine/particles/ParticleTypes.h"
@@ -33,6 +35,8 @@ void RegisterAllTypes() {
     l10n::RegisterTypes();
     notify::RegisterTypes();
     ui::RegisterTypes();
+    analytics::RegisterTypes();
+    ads::RegisterTypes();
     game::RegisterTypes();
     shop::RegisterTypes();
     RegisterSampleTypes();
