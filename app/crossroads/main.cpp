@@ -15,6 +15,7 @@
 #include "app/frontend/Headless.h"
 #include "app/frontend/Offscreen.h"
 #include "app/frontend/WindowFrontend.h"
+#include "sdk/ads/AdMediation.h"
 #include "engine/controls/ControlsTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -153,6 +154,10 @@ int main(int argc, char** argv) {
         std::string error;
         if (!scripted->Parse(script, error)) return Fail(error);
     }
+
+    // Advertisements are closed by a player: in the window, and in a scripted (or replayed) session, so that
+    // a recording replays the same closes. Without one they close themselves.
+    sdk::ads::AdMediation::SetWatchedByPlayer(window || scripted);
 
     // Recorded from the first frame on; written however the session ends.
     std::unique_ptr<engine::InputRecorder> recorder;

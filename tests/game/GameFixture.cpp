@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "ads/AdsTypes.h"
+#include "analytics/AnalyticsTypes.h"
 #include "engine/controls/ControlsTypes.h"
 #include "engine/core/Find.h"
 #include "engine/core/Settings.h"
@@ -49,6 +51,8 @@ void GameFixture::StartGame() {
     l10n::RegisterTypes();
     OrbKit::RegisterTrackerTypes();
     engine::RegisterControlsTypes();
+    analytics::RegisterTypes();
+    ads::RegisterTypes();
     game::RegisterTypes();
     shop::RegisterTypes();  // the manager's template holds the shop's screens
     ASSERT_TRUE(engine::SceneManager::LoadScene(0));
