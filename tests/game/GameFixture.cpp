@@ -19,6 +19,7 @@
 #include "game/shop/ShopTypes.h"
 #include "l10n/L10nTypes.h"
 #include "orbkit/services/TrackerTypes.h"
+#include "sdk/ads/AdMediation.h"
 
 namespace fs = std::filesystem;
 
@@ -54,7 +55,8 @@ void GameFixture::StartGame() {
     analytics::RegisterTypes();
     ads::RegisterTypes();
     game::RegisterTypes();
-    shop::RegisterTypes();  // the manager's template holds the shop's screens
+    shop::RegisterTypes();                             // the manager's template holds the shop's screens
+    sdk::ads::AdMediation::SetWatchedByPlayer(false);  // advertisements watch themselves headless
     ASSERT_TRUE(engine::SceneManager::LoadScene(0));
     ASSERT_TRUE(StepUntil([] { return static_cast<bool>(TimeLineMgr::current()); }, 10))
         << "no level came up";
