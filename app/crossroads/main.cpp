@@ -25,6 +25,7 @@
 #include "engine/platform/ScriptedInput.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UITypes.h"
+#include "sdk/ads/AdMediation.h"
 
 namespace {
 
@@ -191,9 +192,11 @@ int main(int argc, char** argv) {
         frontend::WindowOptions options;
         options.maxFrames = frames;
         options.screenshotPath = screenshot;
+        sdk::ads::AdMediation::SetWatchedByPlayer(true);  // in the window the player closes advertisements
         int status = frontend::RunWindow(engine, options);
         if (status == 0) return writeRecording() ? 0 : 1;
         if (mode == Mode::Window) return 1;
+        sdk::ads::AdMediation::SetWatchedByPlayer(false);
         engine::Log::Warning("crossroads: no window; running headless");
     }
 
