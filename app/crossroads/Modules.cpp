@@ -3,6 +3,8 @@
 #include "app/crossroads/DrawTargets.h"
 #include "app/crossroads/GalleryComponents.h"
 #include "app/crossroads/SampleComponents.h"
+#include "ads/AdsTypes.h"
+#include "analytics/AnalyticsTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/controls/ControlsTypes.h"
 #include "engine/particles/ParticleTypes.h"
@@ -14,6 +16,9 @@
 #include "notify/NotifyTypes.h"
 #include "orbkit/actions/OrbActionsTypes.h"
 #include "orbkit/services/TrackerTypes.h"
+#include "ui/UIKitTypes.h"
+#include "game/GameTypes.h"
+#include "game/shop/ShopTypes.h"
 
 namespace crossroads {
 
@@ -29,6 +34,11 @@ void RegisterAllTypes() {
     OrbKit::RegisterTrackerTypes();
     l10n::RegisterTypes();
     notify::RegisterTypes();
+    ui::RegisterTypes();
+    analytics::RegisterTypes();
+    ads::RegisterTypes();
+    game::RegisterTypes();
+    shop::RegisterTypes();
     RegisterSampleTypes();
     RegisterGalleryTypes();
     RegisterDrawTargets();  // timeline colour and text tracks on sprites, meshes, texts and widgets

@@ -1,0 +1,29 @@
+#include "game/shop/coinUI.h"
+
+#include "engine/core/ComponentBinder.h"
+#include "game/InitMgr.h"
+
+void coinUI::Awake() {
+    coinText = GetComponent<engine::Text>();
+}
+
+void coinUI::Start() {
+    if (auto mgr = InitMgr::current())
+        mgr->onCoinChanged.Add(engine::Delegate<void()>(this, &coinUI::updateCoin));
+    updateCoin();
+}
+
+void coinUI::OnDestroy() {
+    if (InitMgr::isInit())
+        InitMgr::current()->onCoinChanged.Remove(engine::Delegate<void()>(this, &coinUI::updateCoin));
+}
+
+void coinUI::updateCoin() {
+    if (!gameObject() || !coinText) return;
+    auto mgr = InitMgr::current();
+    coinText->text = std::to_string(mgr ? mgr->getCurrentCoinNum() : 0);
+}
+
+void coinUI::Bind(engine::ComponentBinder<coinUI>& b) {
+    b.Field("coinText", &coinUI::coinText);
+}
