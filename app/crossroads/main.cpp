@@ -14,6 +14,7 @@
 #include "app/crossroads/SampleComponents.h"
 #include "app/frontend/Offscreen.h"
 #include "app/frontend/WindowFrontend.h"
+#include "game/autoplay/AutoplayRun.h"
 #include "engine/controls/ControlsTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -46,6 +47,10 @@ const char* kUsage =
     "  --assets DIR          the assets folder (default: $CROSSROADS_ASSETS, else the built-in one)\n"
     "  --config FILE         deployment settings over assets/config/default.toml\n"
     "  --lang CODE           the system language to use (fr, de_DE.UTF-8, ...; default: LC_ALL/LANG)\n"
+    "  --autoplay N          a bot plays N levels through the screen's buttons, one line per level, then\n"
+    "                        quits (exit 1 on a stuck level or an error line in the log); no frame limit\n"
+    "                        unless --frames is given\n"
+    "  --seed S              the bot's (and the game's) random seed (default 1)\n"
     "  --help                show this text\n";
 
 int Fail(const std::string& message) {
@@ -69,6 +74,8 @@ int main(int argc, char** argv) {
     double frameTime = 1.0 / 60.0;
     Mode mode = Mode::Auto;
     std::string scene, dataDir, configFile, screenshot, inputScript;
+    long autoplayLevels = 0, seed = 1;
+    bool seedGiven = false;
     std::string assets =
         std::getenv("CROSSROADS_ASSETS") ? std::getenv("CROSSROADS_ASSETS") : CROSSROADS_ASSET_DIR;
 
@@ -112,6 +119,13 @@ int main(int argc, char** argv) {
         } else if (arg == "--lang") {
             if (!value(v) || v.empty()) return Fail("--lang needs a language code, such as fr or de_DE");
             engine::Application::OverrideSystemLanguage(engine::SystemLanguageFromLocale(v));
+        } else if (arg == "--autoplay") {
+            if (!value(v) || !ParseInt(v, autoplayLevels) || autoplayLevels < 1)
+                return Fail("--autoplay needs a number of levels (1 or more)");
+        } else if (arg == "--seed") {
+            if (!value(v) || !ParseInt(v, seed) || seed < 0 || seed > 4294967295L)
+                return Fail("--seed needs a whole number from 0 to 4294967295");
+            seedGiven = true;
         } else if (arg == "--config") {
             if (!value(configFile)) return Fail("--config needs a file");
         } else {
@@ -120,7 +134,8 @@ int main(int argc, char** argv) {
     }
     bool window =
         mode == Mode::Window || (mode == Mode::Auto && screenshot.empty() && frontend::DisplayAvailable());
-    if (frames < 0 && !window) frames = 600;
+    if (seedGiven && autoplayLevels == 0) return Fail("--seed goes with --autoplay");
+    if (frames < 0 && !window && autoplayLevels == 0) frames = 600;
 
     std::string script;
     if (!inputScript.empty()) {
@@ -147,6 +162,9 @@ int main(int argc, char** argv) {
         if (!scripted->Parse(script, error)) return Fail(error);
     }
 
+    std::unique_ptr<autoplay::AutoplayRun> bot;
+    if (autoplayLevels > 0) bot = std::make_unique<autoplay::AutoplayRun>(int(autoplayLevels), uint32_t(seed));
+
     bool loading = false;
     long index = 0;
     if (scene.empty())
@@ -162,17 +180,17 @@ int main(int argc, char** argv) {
         options.maxFrames = frames;
         options.screenshotPath = screenshot;
         int status = frontend::RunWindow(engine, options);
-        if (status == 0) return 0;
+        if (status == 0) return bot ? bot->Finish() : 0;
         if (mode == Mode::Window) return 1;
         engine::Log::Warning("crossroads: no window; running headless");
-        if (frames < 0) frames = 600;
+        if (frames < 0 && !bot) frames = 600;
     }
 
     // Headless: the load happens at the end of the first frame.
     std::unique_ptr<frontend::Offscreen> shot;
     if (!screenshot.empty()) shot = std::make_unique<frontend::Offscreen>(engine);
     long ran = 0;
-    for (; ran < frames && !engine.quitRequested(); ++ran) {
+    for (; (frames < 0 || ran < frames) && !engine.quitRequested(); ++ran) {
         if (shot && ran + 1 == frames) shot->RenderNextFrame();
         engine.Step(static_cast<float>(frameTime));
     }
@@ -182,5 +200,5 @@ int main(int argc, char** argv) {
         if (!shot->hasFrame()) shot->RenderNow();  // quit early, or --frames 0
         if (!shot->SavePng(screenshot)) return 1;
     }
-    return 0;
+    return bot ? bot->Finish() : 0;
 }

@@ -14,8 +14,9 @@ void coinUI::Start() {
 }
 
 void coinUI::OnDestroy() {
-    if (InitMgr::isInit())
-        InitMgr::current()->onCoinChanged.Remove(engine::Delegate<void()>(this, &coinUI::updateCoin));
+    if (!InitMgr::isInit()) return;  // never makes a manager on the way out
+    if (auto mgr = InitMgr::current())
+        mgr->onCoinChanged.Remove(engine::Delegate<void()>(this, &coinUI::updateCoin));
 }
 
 void coinUI::updateCoin() {
