@@ -3,10 +3,17 @@
 #include "engine/core/ComponentBinder.h"
 #include "game/InitMgr.h"
 
+namespace {
+// The manager when one exists (never makes one).
+engine::Ref<InitMgr> Existing() {
+    return InitMgr::isInit() ? InitMgr::current() : engine::Ref<InitMgr>();
+}
+}  // namespace
+
 void CharSkinCtrl::SkinUpdate() {
     for (const auto& skin : skins)
         if (skin) skin->SetActive(false);
-    auto mgr = InitMgr::current();
+    auto mgr = Existing();
     if (!mgr) return;
     const int worn = mgr->SkinIndex();
     if (worn >= 0 && worn < static_cast<int>(skins.size()) && skins[static_cast<size_t>(worn)])
@@ -14,17 +21,17 @@ void CharSkinCtrl::SkinUpdate() {
 }
 
 void CharSkinCtrl::Awake() {
-    if (InitMgr::isInit())
-        InitMgr::current()->SkinUpdateEvent.Add(engine::Delegate<void()>(this, &CharSkinCtrl::SkinUpdate));
+    if (auto mgr = Existing())
+        mgr->SkinUpdateEvent.Add(engine::Delegate<void()>(this, &CharSkinCtrl::SkinUpdate));
 }
 
 void CharSkinCtrl::Start() {
-    if (InitMgr::isInit()) SkinUpdate();
+    if (Existing()) SkinUpdate();
 }
 
 void CharSkinCtrl::OnDestroy() {
-    if (InitMgr::isInit())
-        InitMgr::current()->SkinUpdateEvent.Remove(engine::Delegate<void()>(this, &CharSkinCtrl::SkinUpdate));
+    if (auto mgr = Existing())
+        mgr->SkinUpdateEvent.Remove(engine::Delegate<void()>(this, &CharSkinCtrl::SkinUpdate));
 }
 
 void CharSkinCtrl::Bind(engine::ComponentBinder<CharSkinCtrl>& b) {
