@@ -1,0 +1,5 @@
+#include "ui/IScrollItem.h"
+
+#include "engine/core/ComponentBinder.h"
+
+void IScrollItem::Bind(engine::ComponentBinder<IScrollItem>&) {}
