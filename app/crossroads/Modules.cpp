@@ -3,6 +3,8 @@
 #include "app/crossroads/DrawTargets.h"
 #include "app/crossroads/GalleryComponents.h"
 #include "app/crossroads/SampleComponents.h"
+#include "ads/AdsTypes.h"
+#include "analytics/AnalyticsTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/controls/ControlsTypes.h"
 #include "engine/particles/ParticleTypes.h"
@@ -32,6 +34,8 @@ void RegisterAllTypes() {
     OrbKit::RegisterTrackerTypes();
     l10n::RegisterTypes();
     notify::RegisterTypes();
+    analytics::RegisterTypes();
+    ads::RegisterTypes();
     ui::RegisterTypes();
     game::RegisterTypes();
     shop::RegisterTypes();

@@ -74,6 +74,8 @@ const char* RuntimePlatformName(RuntimePlatform p) {
         case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
         case RuntimePlatform::WebGLPlayer: return "WebGLPlayer";
         case RuntimePlatform::LinuxEditor: return "LinuxEditor";
+        case RuntimePlatform::WindowsEditor: return "WindowsEditor";
+        case RuntimePlatform::OSXEditor: return "OSXEditor";
     }
     return "LinuxPlayer";
 }
@@ -129,9 +131,15 @@ std::string Application::productName() { return ConfigString("app.product_name",
 RuntimePlatform Application::platform() {
     std::string name = ConfigString("app.platform", "");
     for (auto p : {RuntimePlatform::Android, RuntimePlatform::IPhonePlayer, RuntimePlatform::WindowsPlayer,
-                   RuntimePlatform::OSXPlayer, RuntimePlatform::WebGLPlayer, RuntimePlatform::LinuxEditor})
+                   RuntimePlatform::OSXPlayer, RuntimePlatform::WebGLPlayer, RuntimePlatform::LinuxEditor,
+                   RuntimePlatform::WindowsEditor, RuntimePlatform::OSXEditor})
         if (name == RuntimePlatformName(p)) return p;
     return RuntimePlatform::LinuxPlayer;
+}
+
+bool Application::isEditor() {
+    auto p = platform();
+    return p == RuntimePlatform::LinuxEditor || p == RuntimePlatform::WindowsEditor || p == RuntimePlatform::OSXEditor;
 }
 
 bool Application::isMobilePlatform() {

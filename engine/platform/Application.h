@@ -13,7 +13,9 @@
 
 namespace engine {
 
-enum class RuntimePlatform { LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPhonePlayer, WebGLPlayer, LinuxEditor };
+enum class RuntimePlatform {
+    LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPhonePlayer, WebGLPlayer, LinuxEditor, WindowsEditor, OSXEditor
+};
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 enum class SystemLanguage {
@@ -41,7 +43,8 @@ public:
     static std::string productName(); // deployment "app.product_name"
     static RuntimePlatform platform();  // deployment "app.platform" (e.g. "Android"), else this machine's
     static bool isMobilePlatform();
-    static bool isEditor() { return false; }
+    // Running inside the engine's editor: one of the editor platforms of app.platform.
+    static bool isEditor();
 
     // A real check (an interface other than loopback is up), unless overridden.
     static NetworkReachability internetReachability();

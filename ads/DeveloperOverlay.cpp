@@ -1,0 +1,101 @@
+#include "ads/DeveloperOverlay.h"
+
+#include <cstdio>
+
+#include "ads/AdsMgr.h"
+#include "ads/MaxAdsMgr.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Settings.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "sdk/ads/AdMediation.h"
+#include "sdk/analytics/AnalyticsSdk.h"
+
+using engine::Settings;
+using sdk::ads::AdKind;
+using sdk::ads::AdMediation;
+
+namespace {
+
+engine::RectTransform* Rect(engine::GameObject* go) {
+    return dynamic_cast<engine::RectTransform*>(go->transform());
+}
+
+std::string AdLine(const char* title, AdKind kind, const std::string& unit, float retryIn) {
+    std::string state = sdk::ads::AdStateName(AdMediation::StateOf(kind, unit));
+    if (retryIn >= 0) {
+        char buffer[48];
+        std::snprintf(buffer, sizeof buffer, "retry delay %.1f s", retryIn);
+        state = buffer;
+    }
+    return std::string(title) + ": " + state + "\n";
+}
+
+}  // namespace
+
+engine::Ref<DeveloperOverlay> DeveloperOverlay::Open() {
+    if (auto existing = engine::GameObject::Find("DeveloperOverlay"))
+        if (auto overlay = existing->GetComponent<DeveloperOverlay>()) return overlay;
+    auto root = engine::GameObject::Create("DeveloperOverlay");
+    engine::Object::DontDestroyOnLoad(root.get());
+    root->AddComponent<engine::Canvas>()->sortingOrder = kSortingOrder;
+    auto panel = engine::GameObject::Create("Panel", root->transform());
+    auto back = panel->AddComponent<engine::Image>();
+    back->color = engine::Color(0, 0, 0, 0.72f);
+    back->raycastTarget = false;
+    Rect(panel.get())->SetLayout({0, 0}, {1, 1}, {0, 0}, {-20, -20}, {0.5f, 0.5f});
+    auto label = engine::GameObject::Create("Text", panel->transform());
+    auto text = label->AddComponent<engine::Text>();
+    text->fontSize = 16;
+    text->color = engine::Color(0.7f, 1, 0.7f, 1);
+    text->raycastTarget = false;
+    Rect(label.get())->SetLayout({0, 0}, {1, 1}, {0, 0}, {-20, -20}, {0.5f, 0.5f});
+    auto overlay = root->AddComponent<DeveloperOverlay>();
+    overlay->panel_ = panel;
+    overlay->text_ = text;
+    panel->SetActive(false);
+    return overlay;
+}
+
+bool DeveloperOverlay::visible() const {
+    return panel_ && panel_->activeSelf();
+}
+
+void DeveloperOverlay::SetVisible(bool visible) {
+    if (!panel_) return;
+    panel_->SetActive(visible);
+    if (visible && text_) text_->text = Describe();
+}
+
+std::string DeveloperOverlay::Describe() {
+    std::string text = "ADS\n";
+    auto max = AdsMgr::_maxAdsMgr;
+    if (max) {
+        text += AdLine("interstitial", AdKind::Interstitial, max->interAdsID, max->InterRetryIn());
+        text += AdLine("rewarded", AdKind::Rewarded, max->rewardAdsID, max->RewardRetryIn());
+    } else {
+        text += "not started\n";
+    }
+    text += "\nANALYTICS (last calls)\n";
+    const auto& recent = sdk::analytics::AnalyticsSdk::Recent();
+    size_t from = recent.size() > kEventLines ? recent.size() - kEventLines : 0;
+    for (size_t i = from; i < recent.size(); ++i)
+        text += recent[i].time.substr(11, 8) + " " + recent[i].kind + " " + recent[i].name + "\n";
+    text += "\nSTORED PROGRESS\n";
+    for (const char* key : {"coin_key", "CURRENT_LEVEL", "MAX_LEVEL", "CUR_SKIN_INDEX"})
+        text += std::string(key) + " = " + std::to_string(Settings::GetInt(key, 0)) + "\n";
+    text += "OLD_PER = " + std::to_string(Settings::GetFloat("OLD_PER", 0)) + "\n";
+    for (const char* key : {"inter_first_showed", "install"})
+        text += std::string(key) + " = " + std::to_string(Settings::GetInt(key, 0)) + "\n";
+    for (const char* key : {"group_key", "last_logout_time", "last_login_time"})
+        text += std::string(key) + " = " + Settings::GetString(key, "") + "\n";
+    return text;
+}
+
+void DeveloperOverlay::Update() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::F1)) SetVisible(!visible());
+    if (visible() && text_) text_->text = Describe();
+}
