@@ -51,7 +51,7 @@ TEST_F(RunnerTest, RunsTheStartUpSceneHeadless) {
 }
 
 TEST_F(RunnerTest, RunsASceneByNameWithReferencesAndTemplates) {
-    Outcome r = Crossroads("--headless --frames 130 --scene Sample --data-dir " + dir);
+    Outcome r = Crossroads("--headless --frames 130 --scene scenes/Sample --data-dir " + dir);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_THAT(r.output, HasSubstr("sample scene started"));
     EXPECT_THAT(r.output, HasSubstr("sample scene at frame 121"));
