@@ -80,8 +80,10 @@ Ref<InitMgr> InitMgr::current() {
     return live.instance;
 }
 
+// Once shutting down the manager reads as none here too, so that "isInit() then current()" never meets a
+// missing manager.
 bool InitMgr::isInit() {
-    return static_cast<bool>(Live().instance);
+    return !Live().shuttingDown && static_cast<bool>(Live().instance);
 }
 
 bool& InitMgr::m_ShuttingDown() {

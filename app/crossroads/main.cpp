@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "app/crossroads/GalleryComponents.h"
 #include "app/crossroads/Modules.h"
 #include "app/crossroads/SampleComponents.h"
+#include "app/frontend/Headless.h"
 #include "app/frontend/Offscreen.h"
 #include "app/frontend/WindowFrontend.h"
 #include "game/autoplay/AutoplayRun.h"
@@ -20,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/SceneManager.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/InputRecorder.h"
 #include "engine/platform/ScriptedInput.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UITypes.h"
@@ -34,12 +37,16 @@ const char* kUsage =
     "options:\n"
     "  --window              open the window (fails without a display)\n"
     "  --headless            run without a window\n"
-    "  --frames N            step N frames, then quit (default: 600 headless, until closed in a window)\n"
+    "  --frames N            step N frames, then quit (default: 600 headless, or a recording's own length;\n"
+    "                        until closed in a window)\n"
     "  --frame-time S        seconds per frame when headless (default 0.016667)\n"
     "  --screenshot FILE     draw the frame after the last step and write it as a PNG (headless unless\n"
     "                        --window is given)\n"
     "  --width W, --height H the screen's size in pixels (default 540 x 960, a phone held upright)\n"
-    "  --input-script FILE   feed scripted input (see engine/platform/ScriptedInput.h for the format)\n"
+    "  --input-script FILE   feed scripted input (see engine/platform/ScriptedInput.h for the format); a\n"
+    "                        recording also sets each frame's time step and, headless, the frame count\n"
+    "  --record FILE         write the session's input and frame times to FILE in the --input-script\n"
+    "                        format (replay: --headless --input-script FILE --data-dir EMPTY_DIR)\n"
     "  --scene NAME|INDEX    the scene to start with: a build-list name or index, or a path such as\n"
     "                        scenes/Gallery (default: build index 0, the start-up scene)\n"
     "  --data-dir DIR        the persistent data folder (default: $CROSSROADS_DATA_DIR, else\n"
@@ -73,7 +80,7 @@ int main(int argc, char** argv) {
     long width = engine::Screen::kDefaultWidth, height = engine::Screen::kDefaultHeight;
     double frameTime = 1.0 / 60.0;
     Mode mode = Mode::Auto;
-    std::string scene, dataDir, configFile, screenshot, inputScript;
+    std::string scene, dataDir, configFile, screenshot, inputScript, recordFile;
     long autoplayLevels = 0, seed = 1;
     bool seedGiven = false;
     std::string assets =
@@ -110,6 +117,8 @@ int main(int argc, char** argv) {
                 return Fail("--height needs 1..8192 pixels");
         } else if (arg == "--input-script") {
             if (!value(inputScript)) return Fail("--input-script needs a file");
+        } else if (arg == "--record") {
+            if (!value(recordFile) || recordFile.empty()) return Fail("--record needs a file name");
         } else if (arg == "--scene") {
             if (!value(scene)) return Fail("--scene needs a name or index");
         } else if (arg == "--data-dir") {
@@ -135,7 +144,6 @@ int main(int argc, char** argv) {
     bool window =
         mode == Mode::Window || (mode == Mode::Auto && screenshot.empty() && frontend::DisplayAvailable());
     if (seedGiven && autoplayLevels == 0) return Fail("--seed goes with --autoplay");
-    if (frames < 0 && !window && autoplayLevels == 0) frames = 600;
 
     std::string script;
     if (!inputScript.empty()) {
@@ -165,6 +173,24 @@ int main(int argc, char** argv) {
     std::unique_ptr<autoplay::AutoplayRun> bot;
     if (autoplayLevels > 0) bot = std::make_unique<autoplay::AutoplayRun>(int(autoplayLevels), uint32_t(seed));
 
+    // Recorded from the first frame on; written however the session ends.
+    std::unique_ptr<engine::InputRecorder> recorder;
+    if (!recordFile.empty()) {
+        if (!std::ofstream(recordFile, std::ios::binary)) return Fail("cannot write " + recordFile);
+        recorder = std::make_unique<engine::InputRecorder>();
+    }
+    auto writeRecording = [&] {
+        if (!recorder) return true;
+        recorder->Finish();
+        std::ofstream out(recordFile, std::ios::binary);
+        out << recorder->text();
+        if (!out.flush()) {
+            std::fprintf(stderr, "crossroads: cannot write %s\n", recordFile.c_str());
+            return false;
+        }
+        return true;
+    };
+
     bool loading = false;
     long index = 0;
     if (scene.empty())
@@ -180,20 +206,22 @@ int main(int argc, char** argv) {
         options.maxFrames = frames;
         options.screenshotPath = screenshot;
         int status = frontend::RunWindow(engine, options);
-        if (status == 0) return bot ? bot->Finish() : 0;
+        if (status == 0) return writeRecording() ? (bot ? bot->Finish() : 0) : 1;
         if (mode == Mode::Window) return 1;
         engine::Log::Warning("crossroads: no window; running headless");
-        if (frames < 0 && !bot) frames = 600;
     }
 
     // Headless: the load happens at the end of the first frame.
     std::unique_ptr<frontend::Offscreen> shot;
     if (!screenshot.empty()) shot = std::make_unique<frontend::Offscreen>(engine);
-    long ran = 0;
-    for (; (frames < 0 || ran < frames) && !engine.quitRequested(); ++ran) {
-        if (shot && ran + 1 == frames) shot->RenderNextFrame();
-        engine.Step(static_cast<float>(frameTime));
-    }
+    frontend::HeadlessOptions run;
+    // The bot plays until its levels are done unless a frame count is given.
+    run.frames = frames < 0 && bot ? std::numeric_limits<long>::max() : frames;
+    run.frameTime = frameTime;
+    run.script = scripted.get();
+    run.shot = shot.get();
+    long ran = frontend::RunHeadless(engine, run);
+    if (!writeRecording()) return 1;
     engine::Scene* active = engine.activeScene();
     engine::Log::Info("crossroads: ran " + std::to_string(ran) + " frames; scene '" + active->name() + "'");
     if (shot) {

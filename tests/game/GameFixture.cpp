@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/controls/ControlsTypes.h"
 #include "engine/core/Find.h"
 #include "engine/core/Settings.h"
 #include "engine/data/SceneManager.h"
@@ -13,6 +14,7 @@
 #include "game/GameTypes.h"
 #include "game/SendMsgBtn.h"
 #include "game/TimeLineMgr.h"
+#include "game/shop/ShopTypes.h"
 #include "l10n/L10nTypes.h"
 #include "orbkit/services/TrackerTypes.h"
 
@@ -46,7 +48,9 @@ void GameFixture::StartGame() {
     engine::RegisterTimelineTypes();
     l10n::RegisterTypes();
     OrbKit::RegisterTrackerTypes();
+    engine::RegisterControlsTypes();
     game::RegisterTypes();
+    shop::RegisterTypes();  // the manager's template holds the shop's screens
     ASSERT_TRUE(engine::SceneManager::LoadScene(0));
     ASSERT_TRUE(StepUntil([] { return static_cast<bool>(TimeLineMgr::current()); }, 10))
         << "no level came up";

@@ -2,12 +2,10 @@
 // timelines, the gift bar and the level counters, read back through SQLite.
 #include <gtest/gtest.h>
 
-#include "engine/core/Object.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/data/SceneManager.h"
 #include "game/TimeLineMgr.h"
-#include "game/skinMgr.h"
 #include "tests/game/GameFixture.h"
 
 using engine::Settings;
@@ -17,15 +15,6 @@ namespace {
 
 class GameFlowTest : public GameFixture {
 protected:
-    // A catalogue of `count` skins kept across scene loads, as the manager's template places one.
-    void AddCatalogue(int count) {
-        auto holder = Make("Skins");
-        holder->SetActive(false);
-        auto skins = holder->AddComponent<skinMgr>();
-        for (int i = 0; i < count; ++i) skins->skinDatas.push_back({nullptr, "Body0" + std::to_string(i)});
-        holder->SetActive(true);
-        engine::Object::DontDestroyOnLoad(holder.get());
-    }
     // Starts the game and taps to start: the level is reloaded and waits for a choice.
     void StartAndTap() {
         StartGame();
@@ -80,7 +69,6 @@ TEST_F(GameFlowTest, StoredProgressChoosesTheLevelAtTheNextStart) {
 }
 
 TEST_F(GameFlowTest, WinAdvancesTheCountersAndFillsTheGiftBar) {
-    AddCatalogue(3);
     StartAndTap();
     const float pressed = engine::Time::time();
     WinLevel();
@@ -108,7 +96,6 @@ TEST_F(GameFlowTest, WinAdvancesTheCountersAndFillsTheGiftBar) {
 }
 
 TEST_F(GameFlowTest, EveryThirdWinOffersTheGiftSkin) {
-    AddCatalogue(3);
     StartAndTap();
     const char* expected[] = {"35%", "70%", "100%"};
     for (int win = 0; win < 3; ++win) {
@@ -133,8 +120,9 @@ TEST_F(GameFlowTest, EveryThirdWinOffersTheGiftSkin) {
 }
 
 TEST_F(GameFlowTest, EveryOwnedSkinLeavesTheBarAlone) {
-    AddCatalogue(2);
-    Settings::SetInt("SKIN_INDEX1", 1);
+    // The manager's catalogue has 14 skins: every one but the first owned or offered already.
+    for (int i = 1; i < 14; ++i)
+        Settings::SetInt((i % 2 ? "SKIN_INDEX" : "SKIN_SHOW") + std::to_string(i), 1);
     StartAndTap();
     WinLevel();
     EXPECT_EQ(mgr()->curGiftSkinID, -1);
