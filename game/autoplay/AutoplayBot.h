@@ -1,6 +1,7 @@
 #pragma once
 // A bot that plays the game through the real input path: every frame it looks at what the screen offers
-// (the before-play screen, the level's choice buttons, the win, lose and reward-skin screens), waits a
+// (the before-play screen, the level's choice buttons, the win, lose and reward-skin screens, an
+// advertisement's close button), waits a
 // moment as a player would, and presses a button by sending pointer events at the button's place on the
 // screen. It prefers choices it has not tried yet in a level, retries after a loss, and takes a rewarded
 // offer some of the time. Each won level is reported in one line; after `levels` wins it quits.
@@ -57,7 +58,7 @@ public:
     static std::string Describe(const AutoplayLevel& level);
 
 private:
-    enum class Screen { Unknown, BeforePlay, Level, Win, Lose, RewardSkin, Other };
+    enum class Screen { Unknown, Advert, BeforePlay, Level, Win, Lose, RewardSkin, Other };
     struct Target {
         engine::Ref<engine::Button> button;
         engine::Vector2 at;

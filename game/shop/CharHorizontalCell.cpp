@@ -1,5 +1,6 @@
 #include "game/shop/CharHorizontalCell.h"
 
+#include "analytics/AnalyzeMgr.h"
 #include "engine/controls/ConfirmDialog.h"
 #include "engine/core/ComponentBinder.h"
 #include "engine/core/EngineLocal.h"
@@ -67,7 +68,7 @@ void CharHorizontalCell::BtnPressed() {
     if (mgr->getCurrentCoinNum() >= price) {
         auto catalogue = skinMgr::current();
         const skinData* skin = catalogue ? catalogue->Find(curSkinIndex) : nullptr;
-        (void)skin;  // ANALYTICS-PENDING
+        if (AnalyzeMgr::current) AnalyzeMgr::current->onSkinPurchased(skin ? skin->bodyName : "");
         if (!mgr->ReduceCoin(price)) return;
         engine::Settings::SetInt(OwnedKey(curSkinIndex), 1);
         mgr->SetSkinIndex(curSkinIndex);

@@ -98,8 +98,10 @@ TEST_F(LevelSelectTest, TappingAReplayableLevelLoadsItAndClosesTheList) {
     EXPECT_TRUE(Logged("load level 3"));
     EXPECT_TRUE(Logged("after level 3"));
     EXPECT_FALSE(screen->activeSelf());
-    EXPECT_EQ(StoredInt("CURRENT_LEVEL"), 3);
-    EXPECT_TRUE(StepUntil([] { return SceneManager::GetActiveScene()->buildIndex() == 3; }, 300));
+    EXPECT_EQ(Stored("CURRENT_LEVEL"), 3);
+    EXPECT_TRUE(StepUntil(
+        [] { return SceneManager::GetActiveScene() && SceneManager::GetActiveScene()->buildIndex() == 3; },
+        300));
     EXPECT_EQ(mgr->curPlayerMaxIndex, 5);
 }
 

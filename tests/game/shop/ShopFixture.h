@@ -1,7 +1,8 @@
 #pragma once
-// The shop tests' world: a game manager and a skin catalogue made in the scene (so the manager's screens
-// are whatever a test hands it), a screen-space canvas at scale 1 (canvas units are screen pixels), the
-// shop's and the level select's real templates, and taps through the real input path.
+// The shop tests' world: the game fixture's assets (its levels at build indices 1..28), a game manager and
+// a skin catalogue made in the scene (so the manager's screens are whatever a test hands it), a
+// screen-space canvas at scale 1 (canvas units are screen pixels), the shop's and the level select's real
+// templates, and taps through the real input path.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -21,14 +22,14 @@
 #include "game/InitMgr.h"
 #include "game/shop/ShopTypes.h"
 #include "game/skinMgr.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/game/GameFixture.h"
 #include "ui/UIKitTypes.h"
 
 namespace shoptest {
 
 using namespace engine;
 
-class ShopFixture : public test::EngineFixture {
+class ShopFixture : public test::GameFixture {
 protected:
     Ref<InitMgr> mgr;
     Ref<Canvas> canvas;
@@ -39,7 +40,7 @@ protected:
         ui::RegisterTypes();
         game::RegisterTypes();
         shop::RegisterTypes();
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         Step(40);  // past the buttons' first debounce interval (0.5 s)
     }
 
@@ -57,7 +58,7 @@ protected:
         holder->SetActive(false);
         mgr = holder->AddComponent<InitMgr>();
         holder->SetActive(true);
-        canvas = Make("Canvas")->AddComponent<Canvas>();
+        canvas = Make("Canvas", holder->transform())->AddComponent<Canvas>();  // kept across loads with it
     }
 
     // A screen made from a template, filling a 500 x 700 panel in the middle of the 540 x 960 screen.
@@ -95,7 +96,7 @@ protected:
         return Rect(c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y);
     }
 
-    static int StoredInt(const std::string& key) { return Settings::GetInt(key, 0); }
+    static int Stored(const std::string& key) { return Settings::GetInt(key, 0); }
 };
 
 }  // namespace shoptest

@@ -2,8 +2,11 @@
 // owned skin, and purchases pressed in quick succession.
 #include <gtest/gtest.h>
 
+#include "ads/AdsMgr.h"
+#include "ads/AdsTypes.h"
 #include "game/shop/CharBuyTableview.h"
 #include "game/shop/CharHorizontalCell.h"
+#include "game/shop/ShopButtons.h"
 #include "tests/game/shop/ShopFixture.h"
 
 namespace shoptest {
@@ -72,7 +75,7 @@ TEST_F(SkinShopTest, TooFewCoinsOpensTheDialogAndChangesNothing) {
     EXPECT_EQ(dialog.shownTitle(), "Not enough money");
     EXPECT_EQ(dialog.shownMessage(), "You need 400 cash to unlock current skin.");
     EXPECT_EQ(mgr->getCurrentCoinNum(), 399);
-    EXPECT_EQ(StoredInt("SKIN_INDEX1"), 0);
+    EXPECT_EQ(Stored("SKIN_INDEX1"), 0);
     EXPECT_EQ(mgr->SkinIndex(), 0);
     EXPECT_TRUE(Cell(1)->moneyText->gameObject()->activeSelf());
     ExpectSelected(0);
@@ -87,9 +90,9 @@ TEST_F(SkinShopTest, EnoughCoinsBuysWearsAndStoresTheSkin) {
     OpenShop(400);
     Tap(*Cell(1)->btnPress);
     EXPECT_EQ(mgr->getCurrentCoinNum(), 0);
-    EXPECT_EQ(StoredInt("SKIN_INDEX1"), 1);
+    EXPECT_EQ(Stored("SKIN_INDEX1"), 1);
     EXPECT_EQ(mgr->SkinIndex(), 1);
-    EXPECT_EQ(StoredInt("CUR_SKIN_INDEX"), 1);
+    EXPECT_EQ(Stored("CUR_SKIN_INDEX"), 1);
     EXPECT_TRUE(Cell(1)->hasGot);
     EXPECT_FALSE(Cell(1)->moneyText->gameObject()->activeSelf());
     EXPECT_FALSE(ConfirmDialog::Instance().isShowing());
@@ -115,8 +118,8 @@ TEST_F(SkinShopTest, PurchasesInQuickSuccessionNeverGoBelowZero) {
     EXPECT_EQ(CountLogged("pressed 1"), 2);
     EXPECT_EQ(CountLogged("pressed 2"), 1);
     EXPECT_EQ(mgr->getCurrentCoinNum(), 0);
-    EXPECT_EQ(StoredInt("SKIN_INDEX1"), 1);
-    EXPECT_EQ(StoredInt("SKIN_INDEX2"), 0);
+    EXPECT_EQ(Stored("SKIN_INDEX1"), 1);
+    EXPECT_EQ(Stored("SKIN_INDEX2"), 0);
     EXPECT_EQ(mgr->SkinIndex(), 1);
     EXPECT_TRUE(ConfirmDialog::Instance().isShowing());
 }
@@ -147,6 +150,38 @@ TEST_F(SkinShopTest, WearingASkinDressesTheManagersCharacter) {
     for (Transform* child : model->transform()->children())
         if (child->gameObject()->activeSelf()) shown.push_back(child->gameObject()->name());
     EXPECT_EQ(shown, (std::vector<std::string>{"Root", "Body2"}));
+}
+
+TEST_F(SkinShopTest, RewardSkinButtonGivesTheGiftSkinAfterTheAdvertisement) {
+    ads::RegisterTypes();
+    MakeGame();
+    Make("Ads")->AddComponent<AdsMgr>();
+    auto offer = Make("RewardSkin", canvas->transform());
+    EnsureRectTransform(*offer)->SetLayout({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f});
+    auto take = Make("Take", offer->transform());
+    EnsureRectTransform(*take)->SetLayout({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 90}, {0.5f, 0.5f});
+    take->AddComponent<Image>();
+    auto button = take->AddComponent<Button>();
+    take->AddComponent<rewardSkinBtn>();
+    mgr->rewardSkinRoot = offer;
+    mgr->curGiftSkinID = 2;
+    ASSERT_TRUE(StepUntil([] { return AdsMgr::current->hasRewardReady(); }, 600))
+        << "no rewarded advertisement";
+
+    Tap(*button, 0);
+    EXPECT_FALSE(offer->activeSelf());
+    EXPECT_EQ(Stored("SKIN_INDEX2"), 0);  // nothing before the advertisement was watched
+    // Headless, the advertisement watches itself to the end (10 s).
+    ASSERT_TRUE(StepUntil([&] { return Stored("SKIN_INDEX2") == 1; }, 60 * 15));
+    EXPECT_EQ(Stored("SKIN_SHOW2"), 1);
+    EXPECT_EQ(mgr->SkinIndex(), 2);
+
+    Open("prefabs/game/SkinShop");
+    FindObjectOfType<CharBuyTableview>()->tableView->ScrollToRow(1);
+    Step();
+    ASSERT_TRUE(Cell(2));
+    EXPECT_TRUE(Cell(2)->hasGot);
+    ExpectSelected(2);
 }
 
 }  // namespace
