@@ -156,6 +156,7 @@ void MaxAdsMgr::OnRewardedAdClickedEvent(Unit) {
 
 void MaxAdsMgr::OnRewardedAdDismissedEvent(Unit) {
     if (auto* a = Analytics()) a->OnRewardSkiped(AdsFrom::Max);
+    _onRewardFinished = nullptr;  // closed: whatever was earned has been paid, a skip earns nothing
     LoadRewardedAd();
 }
 

@@ -6,6 +6,7 @@
 #include "game/CharSkinCtrl.h"
 #include "game/ClearSceneData.h"
 #include "game/GameServices.h"
+#include "game/GameTracking.h"
 #include "game/InitMgr.h"
 #include "game/InitStarter.h"
 #include "game/SendMsgBtn.h"
@@ -33,6 +34,7 @@ void RegisterTypes() {
     ComponentTypes::Register<VIZSignalReciver>("VIZSignalReciver");
     ComponentTypes::Register<VizSignalMgr>("VizSignalMgr");
     ComponentTypes::Register<ClearSceneData>("ClearSceneData");
+    ComponentTypes::Register<GameTracking>("GameTracking");
     InstallCurrentLevelHook();
 }
 

@@ -34,9 +34,9 @@ void RegisterAllTypes() {
     OrbKit::RegisterTrackerTypes();
     l10n::RegisterTypes();
     notify::RegisterTypes();
+    ui::RegisterTypes();
     analytics::RegisterTypes();
     ads::RegisterTypes();
-    ui::RegisterTypes();
     game::RegisterTypes();
     shop::RegisterTypes();
     RegisterSampleTypes();
