@@ -3,6 +3,8 @@
 // cannot press a stuck one.
 #include <gtest/gtest.h>
 
+#include "ads/AdsTypes.h"
+#include "analytics/AnalyticsTypes.h"
 #include "engine/controls/ControlsTypes.h"
 #include "engine/core/Settings.h"
 #include "engine/ui/Canvas.h"
@@ -25,6 +27,8 @@ protected:
         GameFixture::SetUp();
         RegisterControlsTypes();
         ui::RegisterTypes();
+        analytics::RegisterTypes();  // the manager's template places the advertising and analytics managers
+        ads::RegisterTypes();
         shop::RegisterTypes();
     }
     AutoplayOptions Options(int levels, uint32_t seed) {
