@@ -24,9 +24,12 @@ AutoplayRun::AutoplayRun(int levels, uint32_t seed) : levels_(levels) {
     options.levels = levels;
     options.seed = seed;
     options.print = [this](const std::string& line) {
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
         resident_.push_back(ResidentBytes());
+        std::printf("%s\n", line.c_str());
+        if (resident_.size() % 100 == 0)
+            std::printf("autoplay: resident memory after level %zu: %s\n", resident_.size(),
+                        Megabytes(resident_.back()).c_str());
+        std::fflush(stdout);
     };
     bot_ = std::make_unique<AutoplayBot>(options);
     onLog_ = [this](const std::string&, const std::string&, engine::LogType type) {

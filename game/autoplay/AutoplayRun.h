@@ -1,8 +1,8 @@
 #pragma once
 // `crossroads --autoplay N [--seed S]`: the bot of AutoplayBot.h for one run of the game, printing one line
-// per won level on stdout, counting the log's error lines, and sampling the resident memory after every
-// level. Finish() prints the summary and gives the exit status: 0 when all N levels were won and the log
-// holds no error line, else 1.
+// per won level on stdout (and the resident memory every 100 levels), counting the log's error lines, and
+// sampling the resident memory after every level. Finish() prints the summary and gives the exit status: 0
+// when all N levels were won and the log holds no error line, else 1.
 //
 //   autoplay::AutoplayRun run(56, 7);   // before the first frame
 //   ... step the engine until it quits ...
