@@ -4,7 +4,8 @@
 #include "game/InitMgr.h"
 
 void coinUI::Awake() {
-    coinText = GetComponent<engine::Text>();
+    // The text on its own object; a label placed beside its text keeps the one its data names.
+    if (auto own = GetComponent<engine::Text>()) coinText = own;
 }
 
 void coinUI::Start() {
