@@ -31,6 +31,12 @@ void CharHorizontalCell::Awake() {
     if (btnPress) btnPress->onClick.Add(engine::Delegate<void()>(this, &CharHorizontalCell::BtnPressed));
 }
 
+void CharHorizontalCell::OnEnable() {
+    // Ownership and the worn skin may have changed while the shop was closed (a skin won through the
+    // reward offer): shown again, the cell reads them afresh, so it never asks a price for an owned skin.
+    UpdateCell(curSkinIndex);
+}
+
 void CharHorizontalCell::OnDestroy() {
     updateBG().Remove(engine::Delegate<void()>(this, &CharHorizontalCell::UpdateBG));
 }

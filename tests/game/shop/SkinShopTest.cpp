@@ -155,7 +155,16 @@ TEST_F(SkinShopTest, WearingASkinDressesTheManagersCharacter) {
 TEST_F(SkinShopTest, RewardSkinButtonGivesTheGiftSkinAfterTheAdvertisement) {
     ads::RegisterTypes();
     MakeGame();
+    mgr->AddCoin(400);
     Make("Ads")->AddComponent<AdsMgr>();
+    // The shop was open before (its cells made), and is closed while the offer is taken.
+    auto shop = Open("prefabs/game/SkinShop");
+    FindObjectOfType<CharBuyTableview>()->tableView->ScrollToRow(1);
+    Step();
+    ASSERT_TRUE(Cell(2));
+    EXPECT_FALSE(Cell(2)->hasGot);
+    shop->SetActive(false);
+
     auto offer = Make("RewardSkin", canvas->transform());
     EnsureRectTransform(*offer)->SetLayout({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f});
     auto take = Make("Take", offer->transform());
@@ -176,12 +185,14 @@ TEST_F(SkinShopTest, RewardSkinButtonGivesTheGiftSkinAfterTheAdvertisement) {
     EXPECT_EQ(Stored("SKIN_SHOW2"), 1);
     EXPECT_EQ(mgr->SkinIndex(), 2);
 
-    Open("prefabs/game/SkinShop");
-    FindObjectOfType<CharBuyTableview>()->tableView->ScrollToRow(1);
+    // Shown again, the shop knows the gift: owned and worn, no price, and a tap costs nothing.
+    shop->SetActive(true);
     Step();
-    ASSERT_TRUE(Cell(2));
     EXPECT_TRUE(Cell(2)->hasGot);
+    EXPECT_FALSE(Cell(2)->moneyText->gameObject()->activeSelf());
     ExpectSelected(2);
+    Tap(*Cell(2)->btnPress);
+    EXPECT_EQ(mgr->getCurrentCoinNum(), 400);
 }
 
 }  // namespace
