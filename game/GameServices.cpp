@@ -15,20 +15,38 @@ void ShowRewardAds(std::function<void()> callback) {
     if (AdsMgr::current) AdsMgr::current->ShowRewardAds(std::move(callback));
 }
 
-bool Analytics::exists() { return static_cast<bool>(AnalyzeMgr::current); }
+bool Analytics::exists() {
+    return static_cast<bool>(AnalyzeMgr::current);
+}
 
 // Each report is skipped while there is no analytics manager.
 #define GAME_REPORT(call) \
     if (AnalyzeMgr::current) AnalyzeMgr::current->call
 
-void Analytics::OnLevelStart(int level) { GAME_REPORT(OnLevelStart(level)); }
-void Analytics::onTimeLinePlayed(const std::string& key) { GAME_REPORT(onTimeLinePlayed(key)); }
-void Analytics::OnFirstPlayNextLevel(int level) { GAME_REPORT(OnFirstPlayNextLevel(level)); }
-void Analytics::OnLevelWon(int level, int seconds) { GAME_REPORT(OnLevelWon(level, static_cast<float>(seconds))); }
-void Analytics::OnLevelLose(int level, const std::string& reason) { GAME_REPORT(OnLevelLose(level, reason)); }
-void Analytics::OnShopBtnTapped() { GAME_REPORT(OnShopBtnTapped()); }
-void Analytics::onSkinRewardWatched(const std::string& bodyName) { GAME_REPORT(onSkinRewardWatched(bodyName)); }
-void Analytics::onAddCoinRewardFinshied() { GAME_REPORT(onAddCoinRewardFinshied()); }
+void Analytics::OnLevelStart(int level) {
+    GAME_REPORT(OnLevelStart(level));
+}
+void Analytics::onTimeLinePlayed(const std::string& key) {
+    GAME_REPORT(onTimeLinePlayed(key));
+}
+void Analytics::OnFirstPlayNextLevel(int level) {
+    GAME_REPORT(OnFirstPlayNextLevel(level));
+}
+void Analytics::OnLevelWon(int level, int seconds) {
+    GAME_REPORT(OnLevelWon(level, static_cast<float>(seconds)));
+}
+void Analytics::OnLevelLose(int level, const std::string& reason) {
+    GAME_REPORT(OnLevelLose(level, reason));
+}
+void Analytics::OnShopBtnTapped() {
+    GAME_REPORT(OnShopBtnTapped());
+}
+void Analytics::onSkinRewardWatched(const std::string& bodyName) {
+    GAME_REPORT(onSkinRewardWatched(bodyName));
+}
+void Analytics::onAddCoinRewardFinshied() {
+    GAME_REPORT(onAddCoinRewardFinshied());
+}
 
 #undef GAME_REPORT
 

@@ -17,6 +17,7 @@
 #include "app/frontend/Offscreen.h"
 #include "app/frontend/WindowFrontend.h"
 #include "game/autoplay/AutoplayRun.h"
+#include "sdk/ads/AdMediation.h"
 #include "engine/controls/ControlsTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -169,6 +170,10 @@ int main(int argc, char** argv) {
         std::string error;
         if (!scripted->Parse(script, error)) return Fail(error);
     }
+
+    // Advertisements are closed by a player: in the window, and in a scripted (or replayed) session, so that
+    // a recording replays the same closes. Without one they close themselves.
+    sdk::ads::AdMediation::SetWatchedByPlayer(window || scripted);
 
     std::unique_ptr<autoplay::AutoplayRun> bot;
     if (autoplayLevels > 0) bot = std::make_unique<autoplay::AutoplayRun>(int(autoplayLevels), uint32_t(seed));

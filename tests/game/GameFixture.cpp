@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "ads/AdsTypes.h"
+#include "analytics/AnalyticsTypes.h"
 #include "engine/controls/ControlsTypes.h"
 #include "engine/core/Find.h"
 #include "engine/core/Settings.h"
@@ -17,6 +19,7 @@
 #include "game/shop/ShopTypes.h"
 #include "l10n/L10nTypes.h"
 #include "orbkit/services/TrackerTypes.h"
+#include "sdk/ads/AdMediation.h"
 
 namespace fs = std::filesystem;
 
@@ -49,8 +52,11 @@ void GameFixture::StartGame() {
     l10n::RegisterTypes();
     OrbKit::RegisterTrackerTypes();
     engine::RegisterControlsTypes();
+    analytics::RegisterTypes();
+    ads::RegisterTypes();
     game::RegisterTypes();
-    shop::RegisterTypes();  // the manager's template holds the shop's screens
+    shop::RegisterTypes();                             // the manager's template holds the shop's screens
+    sdk::ads::AdMediation::SetWatchedByPlayer(false);  // advertisements watch themselves headless
     ASSERT_TRUE(engine::SceneManager::LoadScene(0));
     ASSERT_TRUE(StepUntil([] { return static_cast<bool>(TimeLineMgr::current()); }, 10))
         << "no level came up";

@@ -15,6 +15,7 @@
 #include "engine/data/SceneManager.h"
 #include "engine/platform/InputRecorder.h"
 #include "engine/platform/ScriptedInput.h"
+#include "sdk/ads/AdMediation.h"
 #include "tests/game/GameFixture.h"
 
 namespace test {
@@ -60,18 +61,20 @@ void Push(Uint32 type, float x, float y) {
 TEST_F(ReplayTest, ARecordedWindowSessionReplaysToTheSameSettings) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    StartGame();  // the start-up scene has loaded level 1
+    StartGame();                                      // the start-up scene has loaded level 1
+    sdk::ads::AdMediation::SetWatchedByPlayer(true);  // as the game's window does
 
     engine::InputRecorder recorder;
     frontend::WindowOptions options;
     options.windowWidth = 540;
     options.windowHeight = 960;
-    options.maxFrames = 240;
+    options.maxFrames = 600;
     double now = 0;
     options.clock = [&] { return now; };
-    // Taps: anywhere to start (the level reloads), then the winning choice, then the next level.
+    // Taps: anywhere to start (the level reloads), the winning choice, the close button of the interstitial
+    // shown on the win (once its 5 s have run), then the next level.
     const std::map<long, std::pair<float, float>> taps = {
-        {40, {270, 600}}, {80, {140, 80}}, {200, {270, 300}}};
+        {40, {270, 600}}, {80, {140, 80}}, {540, {470, 890}}, {560, {270, 300}}};
     options.beforeFrame = [&](long frame) {
         now += frame % 3 == 0 ? 0.021 : 0.014;  // uneven frames, as a real display gives
         if (auto tap = taps.find(frame); tap != taps.end())
@@ -88,12 +91,13 @@ TEST_F(ReplayTest, ARecordedWindowSessionReplaysToTheSameSettings) {
     EXPECT_EQ(std::get<1>(recorded.at("MAX_LEVEL")), 2);
     EXPECT_EQ(std::get<1>(recorded.at("CURRENT_LEVEL")), 2);
     EXPECT_EQ(std::get<1>(recorded.at("UNLOCK2")), 1);
+    EXPECT_EQ(std::get<1>(recorded.at("inter_showed")), 1);
 
     // The recording reads back as a script with every frame's step.
     engine::ScriptedInput parsed;
     std::string error;
     ASSERT_TRUE(parsed.Parse(recorder.text(), error)) << error;
-    EXPECT_EQ(parsed.endFrame(), 240);
+    EXPECT_EQ(parsed.endFrame(), 600);
     EXPECT_EQ(parsed.frameTime(4), 0.021f);  // the window's frame 3 (its first frame is recorded as 1)
 
     const std::string script = MakeTempDir("replay") + "/session.txt";
