@@ -124,8 +124,15 @@ AutoplayBot::Screen AutoplayBot::Look() {
 }
 
 void AutoplayBot::Poll(int /*frame*/) {
-    if (finished_) return;
     float now = Time::time();
+    if (finished_) {
+        // The last win screen stays up a moment (it fills its gift bar), then the game quits.
+        if (!failed_ && quitAt_ >= 0 && now >= quitAt_) {
+            quitAt_ = -1;
+            engine::Application::Quit();
+        }
+        return;
+    }
     if (pressing_) {
         engine::Input::Queue(engine::InputEvent::PointerUp(pressAt_));
         pressing_ = false;
@@ -154,7 +161,7 @@ void AutoplayBot::Poll(int /*frame*/) {
             scenesAtLastWin_ = scenesLoaded_;
             if (static_cast<int>(results_.size()) >= options_.levels) {
                 finished_ = true;
-                engine::Application::Quit();
+                quitAt_ = now + options_.quitDelay;
                 return;
             }
         }

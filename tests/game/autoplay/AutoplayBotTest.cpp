@@ -62,6 +62,8 @@ TEST_F(AutoplayBotTest, WinsLevelAfterLevelTryingUntriedChoicesFirst) {
             EXPECT_EQ(printed[static_cast<size_t>(i)], AutoplayBot::Describe(l));
         }
         EXPECT_EQ(Settings::GetInt("MAX_LEVEL", 1), 4);
+        EXPECT_FALSE(engine().quitRequested());  // the last win screen stays up for two seconds
+        Step(125);
         EXPECT_TRUE(engine().quitRequested());
         for (const auto& line : logs()) EXPECT_NE(line.type, LogType::Error) << line.message;
     }
