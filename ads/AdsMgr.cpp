@@ -42,7 +42,9 @@ void AdsMgr::Awake() {
 
 void AdsMgr::Start() {
     if (_maxAdsMgr) return;  // the SDK and the adapter start once per run
-    _maxAdsMgr = gameObject()->AddComponent<MaxAdsMgr>();
+    // The template may already hold the adapter; otherwise it joins this object now.
+    _maxAdsMgr = gameObject()->GetComponent<MaxAdsMgr>();
+    if (!_maxAdsMgr) _maxAdsMgr = gameObject()->AddComponent<MaxAdsMgr>();
     AdMediation::events().sdkInitialized.Add(&AdsMgr::OnSdkInitialized);
     AdMediation::SetSdkKey(engine::Config::Get("ad_mediation.sdk_key"));
     AdMediation::InitializeSdk();

@@ -27,6 +27,7 @@
 #include "engine/platform/ScriptedInput.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UITypes.h"
+#include "sdk/ads/AdMediation.h"
 
 namespace {
 
@@ -210,7 +211,9 @@ int main(int argc, char** argv) {
         frontend::WindowOptions options;
         options.maxFrames = frames;
         options.screenshotPath = screenshot;
+        sdk::ads::AdMediation::SetWatchedByPlayer(true);  // in the window the player closes advertisements
         int status = frontend::RunWindow(engine, options);
+        sdk::ads::AdMediation::SetWatchedByPlayer(scripted != nullptr);  // headless from here on
         if (status == 0) return writeRecording() ? (bot ? bot->Finish() : 0) : 1;
         if (mode == Mode::Window) return 1;
         engine::Log::Warning("crossroads: no window; running headless");

@@ -28,6 +28,7 @@ public:
     Properties& Set(const std::string& key, int value) {
         return Set(key, Value(static_cast<std::int32_t>(value)));
     }
+    Properties& Set(const std::string& key, double value) { return Set(key, Value(value)); }
     const Value* Find(const std::string& key) const;
     const std::vector<std::pair<std::string, Value>>& entries() const { return entries_; }
     size_t size() const { return entries_.size(); }
