@@ -130,20 +130,19 @@ engine::Vector3 ScrollHelper::GetCorrectedContentPos(engine::Vector3 pos) const 
 void ScrollHelper::OnScrolling(engine::Vector2) {
     CheckInterruptAutoScrollAction();
     if (!_scrollRect) return;
-    if (_scrollRect->horizontal) {
-        const float h = _scrollRect->horizontalNormalizedPosition();
-        if (h < minHPos)
-            _scrollRect->SetHorizontalNormalizedPosition(minHPos);
-        else if (h > maxHPos)
-            _scrollRect->SetHorizontalNormalizedPosition(maxHPos);
-    }
-    if (_scrollRect->vertical) {
-        const float v = _scrollRect->verticalNormalizedPosition();
-        if (v < minVPos)
-            _scrollRect->SetVerticalNormalizedPosition(minVPos);
-        else if (v > maxVPos)
-            _scrollRect->SetVerticalNormalizedPosition(maxVPos);
-    }
+    // Keeps one direction's normalised position inside [min, max].
+    auto clamp = [this](float now, float min, float max, void (engine::ScrollRect::*set)(float)) {
+        if (now < min)
+            (_scrollRect.get()->*set)(min);
+        else if (now > max)
+            (_scrollRect.get()->*set)(max);
+    };
+    if (_scrollRect->horizontal)
+        clamp(_scrollRect->horizontalNormalizedPosition(), minHPos, maxHPos,
+              &engine::ScrollRect::SetHorizontalNormalizedPosition);
+    if (_scrollRect->vertical)
+        clamp(_scrollRect->verticalNormalizedPosition(), minVPos, maxVPos,
+              &engine::ScrollRect::SetVerticalNormalizedPosition);
 }
 
 void ScrollHelper::SetActive(bool value) {

@@ -5,6 +5,7 @@
 #include "engine/core/ComponentBinder.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "orbkit/actions/OrbMoveBy.h"
 #include "ui/PopupMgr.h"
@@ -75,27 +76,23 @@ void UIKitDemo::Answer(const std::string& text) {
     if (answerLabel) answerLabel->text = "Answer: " + text;
 }
 
-void UIKitDemo::ShowMessage() {
-    auto popups = PopupMgr::current();
-    if (!popups) return;
-    PopupMgr::Callback ok;
-    ok.Add(engine::Delegate<void()>([this, self = engine::Ref<UIKitDemo>(this)] {
-        if (self) Answer("OK");
+PopupMgr::Callback UIKitDemo::AnswerWith(const std::string& text) {
+    PopupMgr::Callback callback;
+    callback.Add(engine::Delegate<void()>([self = engine::Ref<UIKitDemo>(this), text] {
+        if (self) self->Answer(text);
     }));
-    popups->ShowMsgPopUpWithTitle("Message", "Popups queue in one dialog.", ok);
+    return callback;
+}
+
+void UIKitDemo::ShowMessage() {
+    if (auto popups = PopupMgr::current())
+        popups->ShowMsgPopUpWithTitle("Message", "Popups queue in one dialog.", AnswerWith("OK"));
 }
 
 void UIKitDemo::AskYesNo() {
-    auto popups = PopupMgr::current();
-    if (!popups) return;
-    PopupMgr::Callback yes, no;
-    yes.Add(engine::Delegate<void()>([this, self = engine::Ref<UIKitDemo>(this)] {
-        if (self) Answer("Yes");
-    }));
-    no.Add(engine::Delegate<void()>([this, self = engine::Ref<UIKitDemo>(this)] {
-        if (self) Answer("No");
-    }));
-    popups->ShowYesNoPopWithTitle("Question", "Do you like the kit?", yes, no);
+    if (auto popups = PopupMgr::current())
+        popups->ShowYesNoPopWithTitle("Question", "Do you like the kit?", AnswerWith("Yes"),
+                                      AnswerWith("No"));
 }
 
 void UIKitDemo::ToggleSlide(size_t i) {
@@ -206,7 +203,7 @@ void DemoTouchPad::Start() {
         return [self, what](engine::Vector2 p) {
             if (!self) return;
             char text[64];
-            std::snprintf(text, sizeof text, "%s %.2f, %.2f", what, static_cast<double>(p.x),
+            std::snprintf(text, sizeof text, "%s %.1f, %.1f", what, static_cast<double>(p.x),
                           static_cast<double>(p.y));
             self->Show(text);
             if (self->sprite)
@@ -222,12 +219,32 @@ void DemoTouchPad::BeTouched(engine::Vector3) {
 }
 
 void DemoTouchPad::Show(const std::string& what) {
-    if (label) label->text = "Pad: " + what + " (" + std::to_string(touches_) + " touches)";
+    if (label) label->text = "Pad: " + what + " | taps " + std::to_string(touches_);
 }
 
 void DemoTouchPad::Bind(engine::ComponentBinder<DemoTouchPad>& b) {
     b.Field("label", &DemoTouchPad::label);
     b.Field("sprite", &DemoTouchPad::sprite);
+}
+
+// ---- world over UI ----
+
+void DemoFollowWidget::LateUpdate() {
+    auto camera = engine::Camera::main();
+    if (!widget || !camera || worldHeight <= 0) return;
+    engine::Vector3 corners[4];
+    widget->GetWorldCorners(corners);  // screen pixels on a screen-space canvas
+    const float z = transform()->position().z - camera->transform()->position().z;
+    const engine::Vector3 low = camera->ScreenToWorldPoint({corners[0].x, corners[0].y, z});
+    const engine::Vector3 high = camera->ScreenToWorldPoint({corners[2].x, corners[2].y, z});
+    transform()->SetPosition({(low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f, transform()->position().z});
+    const float s = (high.y - low.y) / worldHeight;
+    transform()->SetLocalScale({s, s, 1});
+}
+
+void DemoFollowWidget::Bind(engine::ComponentBinder<DemoFollowWidget>& b) {
+    b.Field("widget", &DemoFollowWidget::widget);
+    b.Field("worldHeight", &DemoFollowWidget::worldHeight);
 }
 
 void RegisterDemoTypes() {
@@ -240,6 +257,7 @@ void RegisterDemoTypes() {
     ComponentTypes::Register<DemoTabSwitch>("DemoTabSwitch");
     ComponentTypes::Register<DemoScrollItem>("DemoScrollItem");
     ComponentTypes::Register<DemoTouchPad>("DemoTouchPad");
+    ComponentTypes::Register<DemoFollowWidget>("DemoFollowWidget");
 }
 
 }  // namespace ui

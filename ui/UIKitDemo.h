@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/render/SpriteRenderer.h"
@@ -72,6 +73,8 @@ public:
     static void Bind(engine::ComponentBinder<UIKitDemo>& b);
 
 private:
+    // A popup callback that shows `text` as the answer (nothing once this demo is gone).
+    engine::Event<void()> AnswerWith(const std::string& text);
     void ToggleSlide(size_t i);
     std::vector<bool> slidShown_ = std::vector<bool>(4, false);
     bool scaleShown_ = true, faded_ = false;
@@ -131,6 +134,17 @@ public:
 private:
     void Show(const std::string& what);
     int touches_ = 0;
+};
+
+// Keeps a world object over a UI rectangle, whatever the shape of the screen: the world is fitted by the
+// camera adapter and the UI by its canvas scaler, which crop and scale differently. `worldHeight` is the
+// object's height in world units at scale 1.
+class DemoFollowWidget : public engine::Component {
+public:
+    engine::Ref<engine::RectTransform> widget;
+    float worldHeight = 1;
+    void LateUpdate() override;
+    static void Bind(engine::ComponentBinder<DemoFollowWidget>& b);
 };
 
 void RegisterDemoTypes();

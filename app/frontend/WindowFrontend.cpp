@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -166,6 +167,11 @@ void ApplyCursor(SdlSession& sdl) {
 
 }  // namespace
 
+void ScreenSizeForWindow(int windowW, int windowH, float density, int& screenW, int& screenH) {
+    screenW = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowW) * density)));
+    screenH = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowH) * density)));
+}
+
 bool DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -209,6 +215,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
     SDL_GetRendererInfo(sdl.renderer, &info);
     const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    const float density = static_cast<float>(sw) / static_cast<float>(std::max(ww, 1));
     engine::Log::Info(std::string("window: ") + std::to_string(ww) + "x" + std::to_string(wh) + " via " +
                       (info.name ? info.name : "?") + (vsync ? " (vsync)" : ""));
 
@@ -251,8 +258,14 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
                         minimized = true, engine.DeliverPause(true);
                     if (e.window.event == SDL_WINDOWEVENT_RESTORED && minimized)
                         minimized = false, engine.DeliverPause(false);
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                        if (options.screenFollowsWindow) {
+                            ScreenSizeForWindow(e.window.data1, e.window.data2, density, sw, sh);
+                            if (sw != engine::Screen::width() || sh != engine::Screen::height())
+                                engine::Screen::SetResolution(sw, sh);
+                        }
                         box.Fit(sdl.window, sdl.renderer, sw, sh);
+                    }
                     break;
                 case SDL_MOUSEMOTION:
                     if (e.motion.which != SDL_TOUCH_MOUSEID)

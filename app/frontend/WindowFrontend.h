@@ -29,7 +29,14 @@ struct WindowOptions {
     // Called at the top of every frame, before the window's events are read (scripted sessions push
     // their SDL events here).
     std::function<void(long frame)> beforeFrame;
+    // A window resized by the user resizes the game's screen with it (a phone turned, a taller phone), at
+    // the density it opened with; off: the screen keeps its size, letter-boxed into the window.
+    bool screenFollowsWindow = true;
 };
+
+// The screen for a window of windowW x windowH points at `density` screen pixels per point: what a resize
+// gives the game (each side at least 1 pixel).
+void ScreenSizeForWindow(int windowW, int windowH, float density, int& screenW, int& screenH);
 
 // Whether a display seems to be there (DISPLAY or WAYLAND_DISPLAY set).
 bool DisplayAvailable();

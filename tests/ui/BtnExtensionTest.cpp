@@ -32,12 +32,12 @@ TEST_F(BtnExtensionTest, AcceptsOnePressPerIntervalAndNoneBeforeTheClockPassesIt
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Restart();
-        canvas = engine::GameObject::Create("Canvas")->AddComponent<engine::Canvas>();
+        MakeCanvas();
         auto go = Widget("Btn", 100, 100, 200, 80);
         go->AddComponent<engine::Button>();
         auto btn = go->AddComponent<CountingBtn>();
         ASSERT_TRUE(btn->_button);
-        engine::ScriptedInput script;
+        auto& script = Script();
         for (int f : c.releaseFrames) script.Click(f - 1, {200, 140});
         Step(c.releaseFrames.back() + 2, 0.05f);
         EXPECT_EQ(btn->presses, c.expected);
