@@ -268,7 +268,15 @@ void InitMgr::RestartLevel() {
     game::ShowInterEvery30s();
     DisableAllUI();
     Log::Info("cur level " + std::to_string(curLevelIndex));
-    ClearSceneData::LoadLevelByIndex(curLevelIndex);
+    int index = curLevelIndex;
+    // Past the last level (the counter goes on while random levels are played) there is no scene of that
+    // index: the level being played is the one to restart, rather than leaving the player on an empty screen.
+    if (!engine::SceneManager::CanLoad(index)) {
+        engine::Scene* playing = engine::SceneManager::GetActiveScene();
+        index = playing ? playing->buildIndex() : 1;
+        Log::Info("restart the scene being played " + std::to_string(index));
+    }
+    ClearSceneData::LoadLevelByIndex(index);
 }
 
 void InitMgr::rewardBack() {

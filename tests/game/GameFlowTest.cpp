@@ -222,6 +222,12 @@ TEST_F(GameFlowTest, WinningTheLastLevelCountsOnAndLoadsARandomOne) {
     EXPECT_EQ(StoredInt("CURRENT_LEVEL"), loaded);
     EXPECT_EQ(StoredInt("UNLOCK" + std::to_string(loaded)), 1);
     EXPECT_EQ(mgr()->curLevelIndex, 29);
+
+    // A restart past the last level reloads the level being played: there is no scene 29.
+    mgr()->RestartLevel();
+    ReachNewLevel();
+    EXPECT_TRUE(Logged("restart the scene being played " + std::to_string(loaded)));
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), loaded);
 }
 
 TEST_F(GameFlowTest, LoadLevelFallsBackToLevelOne) {

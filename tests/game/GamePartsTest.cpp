@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/ComponentBinder.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -13,15 +14,30 @@
 #include "engine/render/LoadedAssets.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
+#include "engine/timeline/Animator.h"
+#include "game/BaseCallAction.h"
 #include "game/CharSkinCtrl.h"
 #include "game/ClearSceneData.h"
 #include "game/SendMsgBtn.h"
 #include "game/TimeLineMgr.h"
+#include "game/VizSignals.h"
 #include "orbkit/services/OrbTracker.h"
 #include "tests/game/GameFixture.h"
 
 namespace test {
 namespace {
+
+// Answers the messages WinLoseCall sends.
+class Judge : public engine::Component {
+public:
+    std::string heard;
+    void OnWin() { heard += "win "; }
+    void OnLose() { heard += "lose "; }
+    static void Bind(engine::ComponentBinder<Judge>& b) {
+        b.Message("OnWin", &Judge::OnWin);
+        b.Message("OnLose", &Judge::OnLose);
+    }
+};
 
 class GamePartsTest : public GameFixture {
 protected:
@@ -137,6 +153,44 @@ TEST_F(GamePartsTest, SceneLoaderByIndexByNameAndThroughTheClearingScene) {
     ASSERT_TRUE(engine::SceneManager::LoadScenePath(ClearSceneData::CLEAR_SCENE));
     ASSERT_TRUE(StepUntil([] { return engine::SceneManager::GetActiveScene()->buildIndex() == 3; }, 10));
     EXPECT_EQ(kept.use_count(), 1);
+}
+
+TEST_F(GamePartsTest, WithNoRequestYetTheClearingSceneGoesOnToTheStartUpScene) {
+    StartGame();
+    Restart();  // a fresh run: nothing asked for
+    ASSERT_TRUE(engine::SceneManager::LoadScenePath(ClearSceneData::CLEAR_SCENE));
+    ASSERT_TRUE(StepUntil([&] { return Logged("cur level is 1"); }, 10));
+}
+
+TEST_F(GamePartsTest, CallComponentsSendTheirMessages) {
+    StartGame();
+    engine::ComponentTypes::Register<Judge>("Judge");
+    auto judge = Make("Judge")->AddComponent<Judge>();
+    auto caller = Make("Caller");
+    auto call = caller->AddComponent<WinLoseCall>();
+    call->be = judge;
+    for (const char* value : {"win", "Win", ""}) {
+        call->winOrLose = value;
+        caller->SendMessage("CallFunc");  // as a timeline marker delivers it
+    }
+    EXPECT_EQ(judge->heard, "win lose lose ");
+
+    auto animator = Make("Anim")->AddComponent<engine::Animator>();
+    animator->AddParameter("open", engine::AnimatorParameterType::Bool);
+    auto anim = caller->AddComponent<AnimiatorCall>();
+    anim->anim = animator;
+    anim->animatorAction = "open";
+    anim->CallFunc();
+    EXPECT_TRUE(animator->GetBool("open"));
+    anim->animBool = false;
+    anim->CallFunc();
+    EXPECT_FALSE(animator->GetBool("open"));
+
+    auto receiver = caller->AddComponent<VIZSignalReciver>();
+    caller->SendMessage("OnSignalFire");
+    EXPECT_TRUE(receiver->isStart);
+    receiver->OnSignalFire("ignored");
+    EXPECT_FALSE(receiver->isStart);
 }
 
 TEST_F(GamePartsTest, TrackerSendsInstallOnceAndDeviceInfoAtEveryStart) {

@@ -41,13 +41,16 @@ protected:
 TEST_F(RunnerTest, HelpListsTheOptions) {
     Outcome r = Crossroads("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* option : {"--headless", "--frames", "--scene", "--data-dir"}) EXPECT_THAT(r.output, HasSubstr(option));
+    for (const char* option : {"--headless", "--frames", "--scene", "--data-dir"})
+        EXPECT_THAT(r.output, HasSubstr(option));
 }
 
 TEST_F(RunnerTest, RunsTheStartUpSceneHeadless) {
     Outcome r = Crossroads("--headless --frames 5 --data-dir " + dir);
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_THAT(r.output, HasSubstr("ran 5 frames; scene 'Start'"));
+    // The start-up scene makes the game manager and hands over to the current level.
+    EXPECT_THAT(r.output, HasSubstr("cur level is 1"));
+    EXPECT_THAT(r.output, HasSubstr("ran 5 frames; scene 'Level01'"));
 }
 
 TEST_F(RunnerTest, RunsASceneByNameWithReferencesAndTemplates) {
