@@ -236,7 +236,9 @@ std::optional<DataValue> ParseFile(const std::string& file, const std::string& o
     return v;
 }
 
-bool SceneFrom(const DataValue& doc, const std::string& origin, Scene& scene, std::vector<std::string>* errors) {
+// Builds the objects of a scene document; places them in scene, or (without one) tears them down again.
+bool SceneFrom(const DataValue& doc, const std::string& origin, Scene* scene,
+               std::vector<std::string>* errors) {
     Build b(origin);
     const DataValue* objects = doc.IsObject() ? doc.Get("objects") : nullptr;
     if (!objects || !objects->IsArray()) {
@@ -247,11 +249,11 @@ bool SceneFrom(const DataValue& doc, const std::string& origin, Scene& scene, st
     for (const DataValue& o : objects->items)
         if (GameObject* g = b.Object(o, nullptr)) roots.push_back(g);
     b.ResolveAll();
-    if (!b.errors.empty()) {
+    if (!b.errors.empty() || !scene) {
         b.Discard();
         return Report(b.errors, errors);
     }
-    for (GameObject* g : roots) g->PlaceInScene(&scene);
+    for (GameObject* g : roots) g->PlaceInScene(scene);
     return Report(b.errors, errors);
 }
 
@@ -278,13 +280,19 @@ Ref<GameObject> TemplateFrom(const DataValue& doc, const std::string& origin, st
 bool ObjectBuilder::BuildSceneFromText(const std::string& text, const std::string& origin, Scene& scene,
                                        std::vector<std::string>* errors) {
     auto doc = ParseText(text, origin, errors);
-    return doc && SceneFrom(*doc, origin, scene, errors);
+    return doc && SceneFrom(*doc, origin, &scene, errors);
 }
 
 bool ObjectBuilder::BuildScene(const std::string& file, const std::string& origin, Scene& scene,
                                std::vector<std::string>* errors) {
     auto doc = ParseFile(file, origin, errors);
-    return doc && SceneFrom(*doc, origin, scene, errors);
+    return doc && SceneFrom(*doc, origin, &scene, errors);
+}
+
+bool ObjectBuilder::CheckScene(const std::string& file, const std::string& origin,
+                               std::vector<std::string>* errors) {
+    auto doc = ParseFile(file, origin, errors);
+    return doc && SceneFrom(*doc, origin, nullptr, errors);
 }
 
 Ref<GameObject> ObjectBuilder::BuildTemplateFromText(const std::string& text, const std::string& origin,

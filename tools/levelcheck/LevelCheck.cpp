@@ -11,6 +11,7 @@
 #include "engine/core/DataValue.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/DataParser.h"
+#include "engine/data/ObjectBuilder.h"
 #include "engine/data/Resources.h"
 #include "engine/timeline/Timeline.h"
 #include "engine/timeline/TimelineTracks.h"
@@ -72,7 +73,7 @@ std::string Describe(const std::vector<std::string>& path) {
 
 class Checker final : public engine::DataContext {
 public:
-    explicit Checker(const std::string& level) : level_(level), sceneFile_(level + ".scene") {}
+    Checker(const std::string& level, bool load) : level_(level), sceneFile_(level + ".scene"), load_(load) {}
 
     ~Checker() override {
         for (auto& [node, obj] : placeholders_)
@@ -93,6 +94,12 @@ public:
         }
         scene_ = std::move(*doc);
         file_ = sceneFile_;
+        if (load_) {
+            std::vector<std::string> errors;
+            engine::ObjectBuilder::CheckScene(engine::Resources::AssetsDir() + "/" + sceneFile_, sceneFile_,
+                                              &errors);
+            for (const std::string& e : errors) problems_.push_back(FromBuilderError(e));
+        }
         const DataValue* objects = Member(&scene_, "objects");
         if (!objects || !objects->IsArray()) {
             Error(scene_, "a scene file needs \"objects\": [...]");
@@ -155,6 +162,11 @@ public:
     }
 
 private:
+    // "file:line:column: message" from the builder, taken apart again.
+    static Problem FromBuilderError(const std::string& error) {
+        const size_t colon = error.find(':');
+        return FromParserError(error, colon == std::string::npos ? std::string() : error.substr(0, colon));
+    }
     // "file:line:column: message" from the parser, taken apart again.
     static Problem FromParserError(const std::string& error, const std::string& file) {
         Problem p{file, 0, 0, error};
@@ -438,6 +450,7 @@ private:
     };
 
     std::string level_, sceneFile_, file_;
+    bool load_ = false;
     DataValue scene_;
     DataValue linkedDoc_;
     std::string linkedFile_;
@@ -459,8 +472,8 @@ private:
 
 }  // namespace
 
-std::vector<Problem> CheckLevel(const std::string& level) {
-    return Checker(level).Run();
+std::vector<Problem> CheckLevel(const std::string& level, bool load) {
+    return Checker(level, load).Run();
 }
 
 std::vector<std::string> LevelsInBuild(std::vector<Problem>& problems) {

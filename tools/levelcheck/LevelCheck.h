@@ -22,7 +22,10 @@ struct Problem {
 };
 
 // Checks the level whose scene is the resource `level` (without ".scene") of the running engine's assets.
-std::vector<Problem> CheckLevel(const std::string& level);
+// With `load`, the scene is also built (dormant, nothing runs) through the component registry, which finds
+// unknown components and fields and values of the wrong type: every component type the level uses must
+// be registered then.
+std::vector<Problem> CheckLevel(const std::string& level, bool load = false);
 
 // The levels of the build list (assets/build.json): its entries under "levels/", in build order.
 std::vector<std::string> LevelsInBuild(std::vector<Problem>& problems);

@@ -5,19 +5,22 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/timeline/TimelineTypes.h"
+#include "engine/ui/UITypes.h"
+#include "game/GameTypes.h"
+#include "l10n/L10nTypes.h"
 #include "tools/levelcheck/LevelCheck.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: levelcheck [--assets DIR] (--all | LEVEL...)\n"
-    "Checks level scenes and their timeline files without playing them: the files parse, every reference\n"
-    "resolves, every choice key is unique and has a timeline, every timeline has a positive duration, every\n"
-    "chain of choices ends, and a winning path leads from the opening timeline. Prints one line per "
-    "problem,\n"
-    "\"file:line:column: message\", and exits 1 when there is any (0 when there is none, 2 on a usage "
-    "error).\n"
+    "Checks level scenes and their timeline files without playing them: the scene builds (dormant, as\n"
+    "the game would build it), every reference resolves, every choice key is unique and has a timeline,\n"
+    "every timeline has a positive duration, every chain of choices ends, and a winning path leads from\n"
+    "the opening timeline. Prints one line per problem, \"file:line:column: message\", and exits 1 when\n"
+    "there is any (0 when there is none, 2 on a usage error).\n"
     "\n"
     "  --all          every level of the build list (the assets' build.json entries under levels/)\n"
     "  LEVEL          a level's resource path (levels/Level07), its scene file "
@@ -76,7 +79,12 @@ int main(int argc, char** argv) {
     config.assetsDir = assets;
     config.consoleLog = false;
     engine::Engine engine(config);
+    // Every type a level scene may hold: the scene is built (dormant) as the game would build it.
+    engine::RegisterRenderTypes();
+    engine::RegisterUITypes();
     engine::RegisterTimelineTypes();
+    l10n::RegisterTypes();
+    game::RegisterTypes();
 
     std::vector<levelcheck::Problem> problems;
     std::vector<std::string> levels;
@@ -98,8 +106,10 @@ int main(int argc, char** argv) {
             levels.push_back(ResourcePath(a, assets));
         }
     }
-    for (const std::string& level : levels)
-        for (auto& p : levelcheck::CheckLevel(level)) problems.push_back(std::move(p));
+    for (const std::string& level : levels) {
+        for (auto& p : levelcheck::CheckLevel(level, true)) problems.push_back(std::move(p));
+        engine.Step(0);  // tears down the objects the check built
+    }
     for (const auto& p : problems) std::cout << p.Text() << "\n";
     std::cerr << "levelcheck: " << levels.size() << (levels.size() == 1 ? " level, " : " levels, ")
               << (problems.empty() ? "no" : std::to_string(problems.size()))

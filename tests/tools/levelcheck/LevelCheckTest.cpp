@@ -156,6 +156,10 @@ TEST_F(LevelCheckTest, TheProgramPrintsOneLinePerProblemAndExitsOneOnAny) {
     Write("levels/T/ask2.timeline", R"("step2")", R"("gone")");
     EXPECT_EQ(run((dir_ / "levels/T.scene").string(), out), 1);
     EXPECT_THAT(out, HasSubstr("levels/T/ask2.timeline:1:69: dangling reference 'gone'\n"));
+    // The program also builds the scene through the game's types: a misspelt field is found there.
+    Write("levels/T.scene", R"({"msg": "a"})", R"({"mgs": "a"})");
+    EXPECT_EQ(run("levels/T", out), 1);
+    EXPECT_THAT(out, HasSubstr("levels/T.scene:3:75: unknown field 'mgs' of SendMsgBtn\n"));
     EXPECT_EQ(run("", out), 2);
     EXPECT_EQ(run("--help", out), 0);
     EXPECT_THAT(out, HasSubstr("usage: levelcheck"));
