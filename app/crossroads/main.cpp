@@ -213,9 +213,9 @@ int main(int argc, char** argv) {
         options.screenshotPath = screenshot;
         sdk::ads::AdMediation::SetWatchedByPlayer(true);  // in the window the player closes advertisements
         int status = frontend::RunWindow(engine, options);
-        sdk::ads::AdMediation::SetWatchedByPlayer(scripted != nullptr);  // headless from here on
         if (status == 0) return writeRecording() ? (bot ? bot->Finish() : 0) : 1;
         if (mode == Mode::Window) return 1;
+        sdk::ads::AdMediation::SetWatchedByPlayer(false);
         engine::Log::Warning("crossroads: no window; running headless");
     }
 

@@ -31,6 +31,10 @@ Queue& TheQueue() {
 void Deliver() {
     Queue& queue = TheQueue();
     double now = engine::Time::unscaledTime();
+    // Most frames nothing is due: find that out without touching the queue.
+    if (std::none_of(queue.items.begin(), queue.items.end(),
+                     [now](const Pending& p) { return p.due <= now; }))
+        return;
     std::vector<Pending> due;
     auto split = std::stable_partition(queue.items.begin(), queue.items.end(),
                                        [now](const Pending& p) { return p.due > now; });

@@ -1,6 +1,7 @@
 // The attribution callback: an HTTPS GET to the configured endpoint (a local server with its own
 // certificate) whose query values are percent-encoded, the attribution copied to the analytics profile, and
 // the social SDK's start-up freezing game time while its screen covers the game.
+#include <atomic>
 #include <mutex>
 
 #include "analytics/AdjustLiveOn.h"
@@ -32,6 +33,7 @@ protected:
             std::lock_guard<std::mutex> lock(mutex);
             targets.push_back(req.target);
             params = req.params;
+            res.status = status.load();
             res.set_content("ok", "text/plain");
         });
         int port = server->Start();
@@ -67,6 +69,7 @@ protected:
     std::mutex mutex;
     std::vector<std::string> targets;
     std::multimap<std::string, std::string> params;
+    std::atomic<int> status = 200;
 };
 
 TEST_F(AttributionTest, HostileValuesTravelAsOneEncodedValueEach) {
@@ -161,11 +164,13 @@ TEST_F(AttributionTest, WithoutAnAppTokenTheSdkDoesNotStart) {
 }
 
 TEST_F(AttributionTest, AFailedCallbackIsOnlyLogged) {
-    Set("attribution.callback_host", "127.0.0.1:1");
+    status = 503;
     StartManagers();
     AttributionSdk::ReportAttribution(Attribution{});
-    ASSERT_TRUE(StepUntil([&] { return Logged("Cannot connect to destination host"); }, kFrameCap));
+    ASSERT_TRUE(StepUntil([&] { return Logged("HTTP/1.1 503 Service Unavailable"); }, kFrameCap));
     EXPECT_FALSE(Logged("Form upload complete!"));
+    Step(600);
+    EXPECT_EQ(Requests(), 1u);  // not retried
 }
 
 class SocialTest : public test::AnalyticsFixture {};
@@ -188,6 +193,7 @@ TEST_F(SocialTest, StartUpActivatesLogsTheOpenEventAndFreezesTimeWhileCovered) {
 }
 
 TEST_F(SocialTest, AFailedInitialisationLeavesOnlyTheLogLine) {
+    Set("social.app_id", "");
     Make("Social")->AddComponent<FBinit>();
     Step(60);
     EXPECT_TRUE(Logged("Failed to Initialize the Facebook SDK"));
