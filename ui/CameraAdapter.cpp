@@ -74,12 +74,11 @@ void CameraAdapter::RefreshCameraAndUI(bool /*isLandscape*/) {
 }
 
 float CameraAdapter::cameraScales() const {
-    float dw = 0, dh = 0;
-    DesignForScreen(dw, dh);
+    // Against the design as drawn (upright), whatever the screen's orientation.
     const float W = static_cast<float>(engine::Screen::width()),
                 H = static_cast<float>(engine::Screen::height());
-    if (W / H < dw / dh) return (dw / dh) / (W / H);
-    return 0;
+    if (designHeight == 0 || W / H >= designWidth / designHeight) return 0;
+    return (designWidth / designHeight) / (W / H);
 }
 
 void CameraAdapter::OnDestroy() {

@@ -31,6 +31,8 @@ public:
 
     // The argument is not used: the screen's shape decides.
     void RefreshCameraAndUI(bool isLandscape);
+    // How much wider the upright design is than the screen (its aspect over the screen's), or 0 when the
+    // screen is at least as wide.
     float cameraScales() const;
 
     void Awake() override;

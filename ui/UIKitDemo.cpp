@@ -1,5 +1,6 @@
 #include "ui/UIKitDemo.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/ComponentBinder.h"
@@ -203,8 +204,9 @@ void DemoTouchPad::Start() {
         return [self, what](engine::Vector2 p) {
             if (!self) return;
             char text[64];
-            std::snprintf(text, sizeof text, "%s %.1f, %.1f", what, static_cast<double>(p.x),
-                          static_cast<double>(p.y));
+            // Rounded first, so that a hair below zero does not print as "-0.0".
+            const double x = std::round(p.x * 10) / 10 + 0.0, y = std::round(p.y * 10) / 10 + 0.0;
+            std::snprintf(text, sizeof text, "%s %.1f, %.1f", what, x, y);
             self->Show(text);
             if (self->sprite)
                 self->sprite->color = std::string(what) == "long press" ? engine::Color(1, 0.8f, 0.2f, 1)

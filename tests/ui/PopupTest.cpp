@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Find.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "tests/ui/UIKitFixture.h"
@@ -83,7 +84,7 @@ TEST_F(PopupTest, EachAnswerRunsItsCallbackOnceAndCloses) {
         Step(40);
         // Pressed twice while the window shrinks away: the second press finds the dialog answered.
         Press(c.button);
-        Press(c.button, 2);
+        Press(c.button, 3);
         Step(10);
         EXPECT_EQ(calls, c.expected);
         EXPECT_TRUE(Dialog()->gameObject()->activeSelf());  // still closing
@@ -152,6 +153,26 @@ TEST_F(PopupTest, AMissingDialogTemplateIsReportedAndShowsNothing) {
     manager->ShowMsgPopUp("lost", {});
     EXPECT_TRUE(Logged("PopupMgr: no dialog template prefabs/NoSuchDialog"));
     EXPECT_FALSE(manager->_confirm);
+}
+
+TEST_F(PopupTest, TheDialogShowsItsStoredTextsAndTakesCaptionKeys) {
+    auto manager = PopupMgr::current();
+    manager->ShowMsgPopUp("Saved", {});
+    auto dialog = Dialog();
+    Step(2);  // the captions localize when they start
+    EXPECT_EQ(dialog->yesLocalKey->text()->text, "Yes");
+    dialog->SetYesBtnKey("Ok_");
+    dialog->SetNoBtnNoKey("Cancel_");
+    dialog->UpdateLocalKeys();
+    EXPECT_EQ(dialog->yesLocalKey->text()->text, "OK");
+    EXPECT_EQ(dialog->noLocalKey->text()->text, "Cancel");
+
+    // A copy made with stored texts shows them when it is created.
+    dialog->content = "stored message";
+    dialog->title = "stored title";
+    auto copy = engine::Instantiate(*dialog->gameObject())->GetComponent<CommonConfirm>();
+    EXPECT_EQ(Shown(copy->Content), "stored message");
+    EXPECT_EQ(Shown(copy->Title), "stored title");
 }
 
 class ModalOverlayTest : public uikittest::UIKitFixture {};

@@ -69,7 +69,7 @@ TEST_F(ScreenAdaptationTest, TheCameraShowsTheDesignOnEveryShapeOfScreen) {
         {"3:4", 1440, 1920, 10.8f, 14.4f, 0, {1080, 1440}, 0},
         {"16:9 turned", 1920, 1080, 19.2f, 10.8f, 0, {1920, 1080}, 0},
         {"19.5:9 turned", 2340, 1080, 19.2f, 8.8615385f, 0, {1920, 886.15385f}, 0},
-        {"4:3 turned", 1920, 1440, 14.4f, 10.8f, 1, {1440, 1080}, 1.3333334f},
+        {"4:3 turned", 1920, 1440, 14.4f, 10.8f, 1, {1440, 1080}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

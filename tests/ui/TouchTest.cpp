@@ -9,8 +9,10 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Cursor.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "tests/ui/UIKitFixture.h"
+#include "ui/BGResize.h"
 #include "ui/BeTouchContoller.h"
 #include "ui/CloseTouch.h"
 #include "ui/CursorCtrl.h"
@@ -129,6 +131,23 @@ TEST_F(TouchTest, TouchControllersPassAPressOnTheirColliderUnlessUIIsOverIt) {
     Step(3);
     EXPECT_EQ(lamp->touched.size(), 1u);
     EXPECT_EQ(raised, 1);
+}
+
+TEST_F(TouchTest, APressOnTheBackgroundIsReportedUnlessUIIsOverIt) {
+    pad->AddComponent<engine::SpriteRenderer>();
+    auto bg = pad->AddComponent<BGResize>();
+    int pressed = 0;
+    bg->OnMouseDownEvent.Add([&] { ++pressed; });
+    ClickAt({300, 500});
+    Step(3);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_NEAR(bg->touchPos.x, 0.3f, 1e-4f);
+    EXPECT_NEAR(bg->touchPos.y, 0.2f, 1e-4f);
+    Widget("Over", 200, 400, 200, 200);
+    ClickAt({300, 500});
+    Step(3);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_NEAR(bg->touchPos.x, 0.3f, 1e-4f);  // still recorded
 }
 
 TEST_F(TouchTest, CloseTouchRaisesOnReleaseOfAPressThatBeganOnIt) {
