@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "app/frontend/Headless.h"
 #include "app/frontend/Offscreen.h"
 #include "app/frontend/WindowFrontend.h"
+#include "game/autoplay/AutoplayRun.h"
 #include "sdk/ads/AdMediation.h"
 #include "engine/controls/ControlsTypes.h"
 #include "engine/core/Engine.h"
@@ -54,6 +56,10 @@ const char* kUsage =
     "  --assets DIR          the assets folder (default: $CROSSROADS_ASSETS, else the built-in one)\n"
     "  --config FILE         deployment settings over assets/config/default.toml\n"
     "  --lang CODE           the system language to use (fr, de_DE.UTF-8, ...; default: LC_ALL/LANG)\n"
+    "  --autoplay N          a bot plays N levels through the screen's buttons, one line per level, then\n"
+    "                        quits (exit 1 on a stuck level or an error line in the log); no frame limit\n"
+    "                        unless --frames is given\n"
+    "  --seed S              the bot's (and the game's) random seed (default 1)\n"
     "  --help                show this text\n";
 
 int Fail(const std::string& message) {
@@ -77,6 +83,8 @@ int main(int argc, char** argv) {
     double frameTime = 1.0 / 60.0;
     Mode mode = Mode::Auto;
     std::string scene, dataDir, configFile, screenshot, inputScript, recordFile;
+    long autoplayLevels = 0, seed = 1;
+    bool seedGiven = false;
     std::string assets =
         std::getenv("CROSSROADS_ASSETS") ? std::getenv("CROSSROADS_ASSETS") : CROSSROADS_ASSET_DIR;
 
@@ -122,6 +130,13 @@ int main(int argc, char** argv) {
         } else if (arg == "--lang") {
             if (!value(v) || v.empty()) return Fail("--lang needs a language code, such as fr or de_DE");
             engine::Application::OverrideSystemLanguage(engine::SystemLanguageFromLocale(v));
+        } else if (arg == "--autoplay") {
+            if (!value(v) || !ParseInt(v, autoplayLevels) || autoplayLevels < 1)
+                return Fail("--autoplay needs a number of levels (1 or more)");
+        } else if (arg == "--seed") {
+            if (!value(v) || !ParseInt(v, seed) || seed < 0 || seed > 4294967295L)
+                return Fail("--seed needs a whole number from 0 to 4294967295");
+            seedGiven = true;
         } else if (arg == "--config") {
             if (!value(configFile)) return Fail("--config needs a file");
         } else {
@@ -130,6 +145,7 @@ int main(int argc, char** argv) {
     }
     bool window =
         mode == Mode::Window || (mode == Mode::Auto && screenshot.empty() && frontend::DisplayAvailable());
+    if (seedGiven && autoplayLevels == 0) return Fail("--seed goes with --autoplay");
 
     std::string script;
     if (!inputScript.empty()) {
@@ -159,6 +175,9 @@ int main(int argc, char** argv) {
     // Advertisements are closed by a player: in the window, and in a scripted (or replayed) session, so that
     // a recording replays the same closes. Without one they close themselves.
     sdk::ads::AdMediation::SetWatchedByPlayer(window || scripted);
+
+    std::unique_ptr<autoplay::AutoplayRun> bot;
+    if (autoplayLevels > 0) bot = std::make_unique<autoplay::AutoplayRun>(int(autoplayLevels), uint32_t(seed));
 
     // Recorded from the first frame on; written however the session ends.
     std::unique_ptr<engine::InputRecorder> recorder;
@@ -194,7 +213,7 @@ int main(int argc, char** argv) {
         options.screenshotPath = screenshot;
         sdk::ads::AdMediation::SetWatchedByPlayer(true);  // in the window the player closes advertisements
         int status = frontend::RunWindow(engine, options);
-        if (status == 0) return writeRecording() ? 0 : 1;
+        if (status == 0) return writeRecording() ? (bot ? bot->Finish() : 0) : 1;
         if (mode == Mode::Window) return 1;
         sdk::ads::AdMediation::SetWatchedByPlayer(false);
         engine::Log::Warning("crossroads: no window; running headless");
@@ -204,7 +223,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<frontend::Offscreen> shot;
     if (!screenshot.empty()) shot = std::make_unique<frontend::Offscreen>(engine);
     frontend::HeadlessOptions run;
-    run.frames = frames;
+    // The bot plays until its levels are done unless a frame count is given.
+    run.frames = frames < 0 && bot ? std::numeric_limits<long>::max() : frames;
     run.frameTime = frameTime;
     run.script = scripted.get();
     run.shot = shot.get();
@@ -216,5 +236,5 @@ int main(int argc, char** argv) {
         if (!shot->hasFrame()) shot->RenderNow();  // quit early, or --frames 0
         if (!shot->SavePng(screenshot)) return 1;
     }
-    return 0;
+    return bot ? bot->Finish() : 0;
 }

@@ -13,7 +13,10 @@
 #include "engine/ui/RectTransform.h"
 #include "game/InitMgr.h"
 #include "game/SendMsgBtn.h"
+#include "game/TimeLineMgr.h"
 #include "game/shop/ShopButtons.h"
+#include "sdk/ads/AdMediation.h"
+#include "sdk/ads/AdOverlay.h"
 
 using engine::Button;
 using engine::GameObject;
@@ -109,6 +112,7 @@ void AutoplayBot::Press(const Ref<Button>& button, Vector2 at) {
 }
 
 AutoplayBot::Screen AutoplayBot::Look() {
+    if (sdk::ads::AdMediation::IsShowing()) return Screen::Advert;
     if (!InitMgr::isInit()) return Screen::Unknown;
     auto mgr = InitMgr::current();
     if (Shown(mgr->rewardSkinRoot)) return Screen::RewardSkin;
@@ -120,8 +124,15 @@ AutoplayBot::Screen AutoplayBot::Look() {
 }
 
 void AutoplayBot::Poll(int /*frame*/) {
-    if (finished_) return;
     float now = Time::time();
+    if (finished_) {
+        // The last win screen stays up a moment (it fills its gift bar), then the game quits.
+        if (!failed_ && quitAt_ >= 0 && now >= quitAt_) {
+            quitAt_ = -1;
+            engine::Application::Quit();
+        }
+        return;
+    }
     if (pressing_) {
         engine::Input::Queue(engine::InputEvent::PointerUp(pressAt_));
         pressing_ = false;
@@ -150,7 +161,7 @@ void AutoplayBot::Poll(int /*frame*/) {
             scenesAtLastWin_ = scenesLoaded_;
             if (static_cast<int>(results_.size()) >= options_.levels) {
                 finished_ = true;
-                engine::Application::Quit();
+                quitAt_ = now + options_.quitDelay;
                 return;
             }
         }
@@ -171,6 +182,14 @@ void AutoplayBot::Poll(int /*frame*/) {
         return true;
     };
     switch (screen) {
+        case Screen::Advert:
+            // Watched to the end: its close button shows once the countdown has run out (in the window;
+            // headless an advertisement closes itself).
+            for (auto& overlay : engine::FindObjectsOfType<sdk::ads::AdOverlay>())
+                for (auto& b : engine::FindObjectsOfType<Button>())
+                    if (IsUnder(b->gameObject(), overlay->gameObject()) && tryPress(b)) return;
+            lastProgressAt_ = now;  // an advertisement on screen is progress
+            break;
         case Screen::RewardSkin: {
             // Take the free skin some of the time, else decline.
             Ref<Button> take, decline;
@@ -213,6 +232,10 @@ void AutoplayBot::ChooseInLevel() {
         std::string key;
         bool rewarded;
     };
+    // A player lets the chosen scene play out before choosing again.
+    auto director = TimeLineMgr::current();
+    if (!director || !director->fsm.isInitialized() || director->fsm.state() == TimelineGameStates::Anim)
+        return;
     std::vector<Choice> choices;
     for (auto& send : engine::FindObjectsOfType<SendMsgBtn>()) {
         Vector2 at;

@@ -1,9 +1,11 @@
 #pragma once
 // A bot that plays the game through the real input path: every frame it looks at what the screen offers
-// (the before-play screen, the level's choice buttons, the win, lose and reward-skin screens), waits a
+// (the before-play screen, the level's choice buttons, the win, lose and reward-skin screens, an
+// advertisement's close button), waits a
 // moment as a player would, and presses a button by sending pointer events at the button's place on the
 // screen. It prefers choices it has not tried yet in a level, retries after a loss, and takes a rewarded
-// offer some of the time. Each won level is reported in one line; after `levels` wins it quits.
+// offer some of the time. Each won level is reported in one line; after `levels` wins it quits (once the
+// last win screen has been up for `quitDelay`).
 //
 //   AutoplayOptions options;
 //   options.levels = 28;
@@ -33,6 +35,7 @@ struct AutoplayOptions {
     float thinkMin = 0.4f, thinkMax = 1.0f;         // game seconds between seeing a screen and pressing
     float stuckSeconds = 60;                        // nothing to press for this long is an error
     int maxChoices = 200;                           // presses in one level before the bot calls it an error
+    float quitDelay = 2;                            // game seconds on the last win screen before quitting
     std::function<void(const std::string&)> print;  // one line per level (and the summary)
 };
 
@@ -57,7 +60,7 @@ public:
     static std::string Describe(const AutoplayLevel& level);
 
 private:
-    enum class Screen { Unknown, BeforePlay, Level, Win, Lose, RewardSkin, Other };
+    enum class Screen { Unknown, Advert, BeforePlay, Level, Win, Lose, RewardSkin, Other };
     struct Target {
         engine::Ref<engine::Button> button;
         engine::Vector2 at;
@@ -77,6 +80,7 @@ private:
     std::mt19937 rng_;
     int source_ = 0;
     bool finished_ = false, failed_ = false;
+    float quitAt_ = -1;
 
     // A press in flight: the release goes out on the frame after the press.
     bool pressing_ = false;

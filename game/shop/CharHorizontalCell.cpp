@@ -1,5 +1,6 @@
 #include "game/shop/CharHorizontalCell.h"
 
+#include "analytics/AnalyzeMgr.h"
 #include "engine/controls/ConfirmDialog.h"
 #include "engine/core/ComponentBinder.h"
 #include "engine/core/EngineLocal.h"
@@ -28,6 +29,12 @@ engine::Event<void()>& CharHorizontalCell::updateBG() {
 void CharHorizontalCell::Awake() {
     updateBG().Add(engine::Delegate<void()>(this, &CharHorizontalCell::UpdateBG));
     if (btnPress) btnPress->onClick.Add(engine::Delegate<void()>(this, &CharHorizontalCell::BtnPressed));
+}
+
+void CharHorizontalCell::OnEnable() {
+    // Ownership and the worn skin may have changed while the shop was closed (a skin won through the
+    // reward offer): shown again, the cell reads them afresh, so it never asks a price for an owned skin.
+    UpdateCell(curSkinIndex);
 }
 
 void CharHorizontalCell::OnDestroy() {
@@ -67,7 +74,7 @@ void CharHorizontalCell::BtnPressed() {
     if (mgr->getCurrentCoinNum() >= price) {
         auto catalogue = skinMgr::current();
         const skinData* skin = catalogue ? catalogue->Find(curSkinIndex) : nullptr;
-        (void)skin;  // ANALYTICS-PENDING
+        if (AnalyzeMgr::current) AnalyzeMgr::current->onSkinPurchased(skin ? skin->bodyName : "");
         if (!mgr->ReduceCoin(price)) return;
         engine::Settings::SetInt(OwnedKey(curSkinIndex), 1);
         mgr->SetSkinIndex(curSkinIndex);

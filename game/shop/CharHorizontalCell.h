@@ -37,6 +37,7 @@ public:
     void BtnPressed();
 
     void Awake() override;
+    void OnEnable() override;
     void OnDestroy() override;
     static void Bind(engine::ComponentBinder<CharHorizontalCell>& b);
 };

@@ -4,7 +4,8 @@
 #include "game/InitMgr.h"
 
 void coinUI::Awake() {
-    coinText = GetComponent<engine::Text>();
+    // The text on its own object; a label placed beside its text keeps the one its data names.
+    if (auto own = GetComponent<engine::Text>()) coinText = own;
 }
 
 void coinUI::Start() {
@@ -14,8 +15,9 @@ void coinUI::Start() {
 }
 
 void coinUI::OnDestroy() {
-    if (InitMgr::isInit())
-        InitMgr::current()->onCoinChanged.Remove(engine::Delegate<void()>(this, &coinUI::updateCoin));
+    if (!InitMgr::isInit()) return;  // never makes a manager on the way out
+    if (auto mgr = InitMgr::current())
+        mgr->onCoinChanged.Remove(engine::Delegate<void()>(this, &coinUI::updateCoin));
 }
 
 void coinUI::updateCoin() {

@@ -72,4 +72,25 @@ TEST_F(RunnerTest, BadInputIsOneClearLineAndAFailureStatus) {
     EXPECT_EQ(frames.status, 2);
 }
 
+TEST_F(RunnerTest, AutoplayWinsLevelsAndReportsEachOne) {
+    Outcome r = Crossroads("--headless --autoplay 2 --seed 3 --data-dir " + dir);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("level 1: "));
+    EXPECT_THAT(r.output, HasSubstr("level 2: "));
+    EXPECT_THAT(r.output, HasSubstr("autoplay: 2 of 2 levels won"));
+    EXPECT_THAT(r.output, HasSubstr("0 error lines in the log"));
+
+    // Out of frames before the level is won: a failure, said so.
+    Outcome cut = Crossroads("--headless --autoplay 1 --frames 30 --data-dir " + dir + "/other");
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_THAT(cut.output, HasSubstr("autoplay: 0 of 1 levels won"));
+
+    for (const char* bad :
+         {"--autoplay 0", "--autoplay", "--autoplay x", "--seed 4", "--autoplay 1 --seed -1"}) {
+        Outcome b = Crossroads(std::string(bad) + " --headless --data-dir " + dir);
+        EXPECT_EQ(b.status, 2) << bad;
+        EXPECT_THAT(b.output, HasSubstr("try --help")) << bad;
+    }
+}
+
 }  // namespace
