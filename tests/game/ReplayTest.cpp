@@ -13,7 +13,7 @@
 #include "app/frontend/WindowFrontend.h"
 #include "engine/core/Settings.h"
 #include "engine/data/SceneManager.h"
-#include "engine/platform/InputRecorder.h"
+#include "app/frontend/InputRecorder.h"
 #include "engine/platform/ScriptedInput.h"
 #include "sdk/ads/AdMediation.h"
 #include "tests/game/GameFixture.h"
@@ -64,7 +64,7 @@ TEST_F(ReplayTest, ARecordedWindowSessionReplaysToTheSameSettings) {
     StartGame();                                      // the start-up scene has loaded level 1
     sdk::ads::AdMediation::SetWatchedByPlayer(true);  // as the game's window does
 
-    engine::InputRecorder recorder;
+    frontend::InputRecorder recorder;
     frontend::WindowOptions options;
     options.windowWidth = 540;
     options.windowHeight = 960;
