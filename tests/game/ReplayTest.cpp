@@ -10,10 +10,10 @@
 #include <map>
 #include <tuple>
 
+#include "app/frontend/InputRecorder.h"
 #include "app/frontend/WindowFrontend.h"
 #include "engine/core/Settings.h"
 #include "engine/data/SceneManager.h"
-#include "app/frontend/InputRecorder.h"
 #include "engine/platform/ScriptedInput.h"
 #include "sdk/ads/AdMediation.h"
 #include "tests/game/GameFixture.h"
