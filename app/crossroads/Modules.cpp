@@ -20,6 +20,8 @@
 #include "orbkit/services/TrackerTypes.h"
 #include "pools/PoolsTypes.h"
 #include "ui/UIKitTypes.h"
+#include "game/GameTypes.h"
+#include "game/shop/ShopTypes.h"
 
 namespace crossroads {
 
@@ -41,6 +43,8 @@ void RegisterAllTypes() {
     ui::RegisterTypes();
     analytics::RegisterTypes();
     ads::RegisterTypes();
+    game::RegisterTypes();
+    shop::RegisterTypes();
     RegisterSampleTypes();
     RegisterGalleryTypes();
     RegisterDrawTargets();  // timeline colour and text tracks on sprites, meshes, texts and widgets

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -12,13 +13,17 @@
 #include "app/crossroads/GalleryComponents.h"
 #include "app/crossroads/Modules.h"
 #include "app/crossroads/SampleComponents.h"
+#include "app/frontend/Headless.h"
 #include "app/frontend/Offscreen.h"
 #include "app/frontend/WindowFrontend.h"
+#include "game/autoplay/AutoplayRun.h"
+#include "sdk/ads/AdMediation.h"
 #include "engine/controls/ControlsTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneManager.h"
 #include "engine/platform/Application.h"
+#include "app/frontend/InputRecorder.h"
 #include "engine/platform/ScriptedInput.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UITypes.h"
@@ -34,12 +39,16 @@ const char* kUsage =
     "options:\n"
     "  --window              open the window (fails without a display)\n"
     "  --headless            run without a window\n"
-    "  --frames N            step N frames, then quit (default: 600 headless, until closed in a window)\n"
+    "  --frames N            step N frames, then quit (default: 600 headless, or a recording's own length;\n"
+    "                        until closed in a window)\n"
     "  --frame-time S        seconds per frame when headless (default 0.016667)\n"
     "  --screenshot FILE     draw the frame after the last step and write it as a PNG (headless unless\n"
     "                        --window is given)\n"
     "  --width W, --height H the screen's size in pixels (default 540 x 960, a phone held upright)\n"
-    "  --input-script FILE   feed scripted input (see engine/platform/ScriptedInput.h for the format)\n"
+    "  --input-script FILE   feed scripted input (see engine/platform/ScriptedInput.h for the format); a\n"
+    "                        recording also sets each frame's time step and, headless, the frame count\n"
+    "  --record FILE         write the session's input and frame times to FILE in the --input-script\n"
+    "                        format (replay: --headless --input-script FILE --data-dir EMPTY_DIR)\n"
     "  --scene NAME|INDEX    the scene to start with: a build-list name or index, or a path such as\n"
     "                        scenes/Gallery (default: build index 0, the start-up scene)\n"
     "  --data-dir DIR        the persistent data folder (default: $CROSSROADS_DATA_DIR, else\n"
@@ -47,6 +56,10 @@ const char* kUsage =
     "  --assets DIR          the assets folder (default: $CROSSROADS_ASSETS, else the built-in one)\n"
     "  --config FILE         deployment settings over assets/config/default.toml\n"
     "  --lang CODE           the system language to use (fr, de_DE.UTF-8, ...; default: LC_ALL/LANG)\n"
+    "  --autoplay N          a bot plays N levels through the screen's buttons, one line per level, then\n"
+    "                        quits (exit 1 on a stuck level or an error line in the log); no frame limit\n"
+    "                        unless --frames is given\n"
+    "  --seed S              the bot's (and the game's) random seed (default 1)\n"
     "  --help                show this text\n";
 
 int Fail(const std::string& message) {
@@ -69,7 +82,9 @@ int main(int argc, char** argv) {
     long width = engine::Screen::kDefaultWidth, height = engine::Screen::kDefaultHeight;
     double frameTime = 1.0 / 60.0;
     Mode mode = Mode::Auto;
-    std::string scene, dataDir, configFile, screenshot, inputScript;
+    std::string scene, dataDir, configFile, screenshot, inputScript, recordFile;
+    long autoplayLevels = 0, seed = 1;
+    bool seedGiven = false;
     std::string assets =
         std::getenv("CROSSROADS_ASSETS") ? std::getenv("CROSSROADS_ASSETS") : CROSSROADS_ASSET_DIR;
 
@@ -104,6 +119,8 @@ int main(int argc, char** argv) {
                 return Fail("--height needs 1..8192 pixels");
         } else if (arg == "--input-script") {
             if (!value(inputScript)) return Fail("--input-script needs a file");
+        } else if (arg == "--record") {
+            if (!value(recordFile) || recordFile.empty()) return Fail("--record needs a file name");
         } else if (arg == "--scene") {
             if (!value(scene)) return Fail("--scene needs a name or index");
         } else if (arg == "--data-dir") {
@@ -113,6 +130,13 @@ int main(int argc, char** argv) {
         } else if (arg == "--lang") {
             if (!value(v) || v.empty()) return Fail("--lang needs a language code, such as fr or de_DE");
             engine::Application::OverrideSystemLanguage(engine::SystemLanguageFromLocale(v));
+        } else if (arg == "--autoplay") {
+            if (!value(v) || !ParseInt(v, autoplayLevels) || autoplayLevels < 1)
+                return Fail("--autoplay needs a number of levels (1 or more)");
+        } else if (arg == "--seed") {
+            if (!value(v) || !ParseInt(v, seed) || seed < 0 || seed > 4294967295L)
+                return Fail("--seed needs a whole number from 0 to 4294967295");
+            seedGiven = true;
         } else if (arg == "--config") {
             if (!value(configFile)) return Fail("--config needs a file");
         } else {
@@ -121,7 +145,7 @@ int main(int argc, char** argv) {
     }
     bool window =
         mode == Mode::Window || (mode == Mode::Auto && screenshot.empty() && frontend::DisplayAvailable());
-    if (frames < 0 && !window) frames = 600;
+    if (seedGiven && autoplayLevels == 0) return Fail("--seed goes with --autoplay");
 
     std::string script;
     if (!inputScript.empty()) {
@@ -148,6 +172,31 @@ int main(int argc, char** argv) {
         if (!scripted->Parse(script, error)) return Fail(error);
     }
 
+    // Advertisements are closed by a player: in the window, and in a scripted (or replayed) session, so that
+    // a recording replays the same closes. Without one they close themselves.
+    sdk::ads::AdMediation::SetWatchedByPlayer(window || scripted);
+
+    std::unique_ptr<autoplay::AutoplayRun> bot;
+    if (autoplayLevels > 0) bot = std::make_unique<autoplay::AutoplayRun>(int(autoplayLevels), uint32_t(seed));
+
+    // Recorded from the first frame on; written however the session ends.
+    std::unique_ptr<frontend::InputRecorder> recorder;
+    if (!recordFile.empty()) {
+        if (!std::ofstream(recordFile, std::ios::binary)) return Fail("cannot write " + recordFile);
+        recorder = std::make_unique<frontend::InputRecorder>();
+    }
+    auto writeRecording = [&] {
+        if (!recorder) return true;
+        recorder->Finish();
+        std::ofstream out(recordFile, std::ios::binary);
+        out << recorder->text();
+        if (!out.flush()) {
+            std::fprintf(stderr, "crossroads: cannot write %s\n", recordFile.c_str());
+            return false;
+        }
+        return true;
+    };
+
     bool loading = false;
     long index = 0;
     if (scene.empty())
@@ -164,26 +213,28 @@ int main(int argc, char** argv) {
         options.screenshotPath = screenshot;
         sdk::ads::AdMediation::SetWatchedByPlayer(true);  // in the window the player closes advertisements
         int status = frontend::RunWindow(engine, options);
-        if (status == 0) return 0;
+        if (status == 0) return writeRecording() ? (bot ? bot->Finish() : 0) : 1;
         if (mode == Mode::Window) return 1;
         sdk::ads::AdMediation::SetWatchedByPlayer(false);
         engine::Log::Warning("crossroads: no window; running headless");
-        if (frames < 0) frames = 600;
     }
 
     // Headless: the load happens at the end of the first frame.
     std::unique_ptr<frontend::Offscreen> shot;
     if (!screenshot.empty()) shot = std::make_unique<frontend::Offscreen>(engine);
-    long ran = 0;
-    for (; ran < frames && !engine.quitRequested(); ++ran) {
-        if (shot && ran + 1 == frames) shot->RenderNextFrame();
-        engine.Step(static_cast<float>(frameTime));
-    }
+    frontend::HeadlessOptions run;
+    // The bot plays until its levels are done unless a frame count is given.
+    run.frames = frames < 0 && bot ? std::numeric_limits<long>::max() : frames;
+    run.frameTime = frameTime;
+    run.script = scripted.get();
+    run.shot = shot.get();
+    long ran = frontend::RunHeadless(engine, run);
+    if (!writeRecording()) return 1;
     engine::Scene* active = engine.activeScene();
     engine::Log::Info("crossroads: ran " + std::to_string(ran) + " frames; scene '" + active->name() + "'");
     if (shot) {
         if (!shot->hasFrame()) shot->RenderNow();  // quit early, or --frames 0
         if (!shot->SavePng(screenshot)) return 1;
     }
-    return 0;
+    return bot ? bot->Finish() : 0;
 }

@@ -231,7 +231,8 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
 
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     const uint64_t start = SDL_GetPerformanceCounter();
-    auto seconds = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / freq; };
+    std::function<double()> seconds = options.clock;
+    if (!seconds) seconds = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / freq; };
     engine.SetRealtimeSource(seconds);
     double last = seconds();
     bool minimized = false;
@@ -240,6 +241,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
         sw = engine::Screen::width();
         sh = engine::Screen::height();
         box.Fit(sdl.window, sdl.renderer, sw, sh);
+        if (options.beforeFrame) options.beforeFrame(f);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -370,7 +372,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
         box.Fit(sdl.window, sdl.renderer, s.width, s.height);
         SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &box.dst);
         SDL_RenderPresent(sdl.renderer);
-        if (!vsync) {
+        if (!vsync && !options.clock) {
             // Without vertical sync, pace to the display's rate (or the game's target).
             int fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate()
                                                                  : engine::Screen::refreshRate();

@@ -8,6 +8,7 @@
 //   frontend::WindowOptions options;
 //   options.maxFrames = -1;                      // until closed
 //   int status = frontend::RunWindow(engine, options);   // -1: no window could be opened
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -21,6 +22,13 @@ struct WindowOptions {
     long maxFrames = -1;                    // stop after this many frames (-1: until closed)
     int windowWidth = 0, windowHeight = 0;  // 0: the screen's size, shrunk to fit the display
     std::string screenshotPath;             // written after the last frame when set
+    // Seconds since the start, for frame times and the engine's real time (default: the performance
+    // counter). A clock of one's own also turns off the pacing sleep, which only means anything against
+    // the wall clock.
+    std::function<double()> clock;
+    // Called at the top of every frame, before the window's events are read (scripted sessions push
+    // their SDL events here).
+    std::function<void(long frame)> beforeFrame;
     // A window resized by the user resizes the game's screen with it (a phone turned, a taller phone), at
     // the density it opened with; off: the screen keeps its size, letter-boxed into the window.
     bool screenFollowsWindow = true;

@@ -33,6 +33,12 @@ public:
     // Calls assign with the object the reference names, after the whole file is built.
     virtual void ResolveObject(const DataValue& reference, std::function<void(GameObject*)> assign) = 0;
     virtual std::shared_ptr<void> LoadAsset(std::type_index type, const DataValue& at, const std::string& path) = 0;
+    // Reads the data file behind a resource path (path + extension, e.g. "levels/Level01/open" + ".timeline")
+    // as part of this load: read is given its document; errors inside it name that file, line and column;
+    // references in it resolve against the ids of the file being loaded. False, with an error at `at`, when
+    // the path is refused, the file is missing or does not parse, or it is already being read (a cycle).
+    virtual bool ReadLinked(const DataValue& at, const std::string& path, const std::string& extension,
+                            const std::function<void(const DataValue& document)>& read) = 0;
 };
 
 // What a field copier asks while Instantiate copies a tree: the copy of an object inside the tree, or the

@@ -1,6 +1,7 @@
 #include "engine/data/ObjectBuilder.h"
 
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/ComponentBinder.h"
 #include "engine/core/ComponentType.h"
@@ -19,11 +20,36 @@ class Build final : public DataContext {
 public:
     explicit Build(std::string origin) : origin_(std::move(origin)) {}
 
-    void Error(const DataValue& at, const std::string& message) override {
-        errors.push_back(origin_ + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " + message);
-    }
+    void Error(const DataValue& at, const std::string& message) override { ErrorIn(origin_, at, message); }
     void ResolveObject(const DataValue& reference, std::function<void(GameObject*)> assign) override {
-        pending_.push_back({reference, std::move(assign)});
+        pending_.push_back({reference, origin_, std::move(assign)});
+    }
+    bool ReadLinked(const DataValue& at, const std::string& path, const std::string& extension,
+                    const std::function<void(const DataValue&)>& read) override {
+        const std::string file = Resources::Locate(path, {extension});
+        if (file.empty()) {
+            Error(at, "cannot find '" + path + extension + "'");
+            return false;
+        }
+        const std::string origin = path + extension;
+        for (const std::string& open : linked_)
+            if (open == origin) {
+                Error(at, "'" + origin + "' refers to itself");
+                return false;
+            }
+        std::string error;
+        auto doc = DataParser::ParseFile(file, origin, error);
+        if (!doc) {
+            errors.push_back(error);
+            return false;
+        }
+        // Errors and references met inside the file are its own; the ids stay those of the outer file.
+        linked_.push_back(origin);
+        std::string outer = std::exchange(origin_, origin);
+        read(*doc);
+        origin_ = std::move(outer);
+        linked_.pop_back();
+        return true;
     }
     std::shared_ptr<void> LoadAsset(std::type_index type, const DataValue& at, const std::string& path) override {
         auto asset = Resources::LoadUntyped(type, path);
@@ -155,7 +181,7 @@ public:
             const DataValue* id = p.reference.Get("ref");
             auto it = ids_.find(id->text);
             if (it == ids_.end()) {
-                Error(*id, "dangling reference '" + id->text + "'");
+                ErrorIn(p.origin, *id, "dangling reference '" + id->text + "'");
                 continue;
             }
             p.assign(it->second);
@@ -174,11 +200,18 @@ public:
     std::vector<Ref<GameObject>> made;
 
 private:
+    void ErrorIn(const std::string& origin, const DataValue& at, const std::string& message) {
+        errors.push_back(origin + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " +
+                         message);
+    }
+
     struct Pending {
         DataValue reference;
+        std::string origin;  // the file the reference was written in
         std::function<void(GameObject*)> assign;
     };
-    std::string origin_;
+    std::string origin_;               // the file being read: the loaded one, or a linked file inside it
+    std::vector<std::string> linked_;  // the linked files being read, outermost first
     std::unordered_map<std::string, GameObject*> ids_;
     std::vector<Pending> pending_;
 };
@@ -203,7 +236,9 @@ std::optional<DataValue> ParseFile(const std::string& file, const std::string& o
     return v;
 }
 
-bool SceneFrom(const DataValue& doc, const std::string& origin, Scene& scene, std::vector<std::string>* errors) {
+// Builds the objects of a scene document; places them in scene, or (without one) tears them down again.
+bool SceneFrom(const DataValue& doc, const std::string& origin, Scene* scene,
+               std::vector<std::string>* errors) {
     Build b(origin);
     const DataValue* objects = doc.IsObject() ? doc.Get("objects") : nullptr;
     if (!objects || !objects->IsArray()) {
@@ -214,11 +249,11 @@ bool SceneFrom(const DataValue& doc, const std::string& origin, Scene& scene, st
     for (const DataValue& o : objects->items)
         if (GameObject* g = b.Object(o, nullptr)) roots.push_back(g);
     b.ResolveAll();
-    if (!b.errors.empty()) {
+    if (!b.errors.empty() || !scene) {
         b.Discard();
         return Report(b.errors, errors);
     }
-    for (GameObject* g : roots) g->PlaceInScene(&scene);
+    for (GameObject* g : roots) g->PlaceInScene(scene);
     return Report(b.errors, errors);
 }
 
@@ -245,13 +280,19 @@ Ref<GameObject> TemplateFrom(const DataValue& doc, const std::string& origin, st
 bool ObjectBuilder::BuildSceneFromText(const std::string& text, const std::string& origin, Scene& scene,
                                        std::vector<std::string>* errors) {
     auto doc = ParseText(text, origin, errors);
-    return doc && SceneFrom(*doc, origin, scene, errors);
+    return doc && SceneFrom(*doc, origin, &scene, errors);
 }
 
 bool ObjectBuilder::BuildScene(const std::string& file, const std::string& origin, Scene& scene,
                                std::vector<std::string>* errors) {
     auto doc = ParseFile(file, origin, errors);
-    return doc && SceneFrom(*doc, origin, scene, errors);
+    return doc && SceneFrom(*doc, origin, &scene, errors);
+}
+
+bool ObjectBuilder::CheckScene(const std::string& file, const std::string& origin,
+                               std::vector<std::string>* errors) {
+    auto doc = ParseFile(file, origin, errors);
+    return doc && SceneFrom(*doc, origin, nullptr, errors);
 }
 
 Ref<GameObject> ObjectBuilder::BuildTemplateFromText(const std::string& text, const std::string& origin,

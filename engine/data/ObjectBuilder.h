@@ -23,6 +23,10 @@ public:
                            std::vector<std::string>* errors = nullptr);
     static bool BuildSceneFromText(const std::string& text, const std::string& origin, Scene& scene,
                                    std::vector<std::string>* errors = nullptr);
+    // Reads a scene file as BuildScene does, but builds its objects dormant, outside every scene (nothing
+    // wakes, nothing runs), and tears them down again: proves that the scene would load. False on any error.
+    static bool CheckScene(const std::string& file, const std::string& origin,
+                           std::vector<std::string>* errors = nullptr);
     // A template: a detached, dormant object tree; empty on error.
     static Ref<GameObject> BuildTemplate(const std::string& file, const std::string& origin,
                                          std::vector<std::string>* errors = nullptr);

@@ -44,6 +44,7 @@ struct State {
     std::vector<InputEvent> queue, applying;
     std::vector<Source> sources;
     int nextSourceId = 1;
+    std::vector<std::pair<int, std::function<void(int, const InputEvent&)>>> observers;
 };
 
 State& S() {
@@ -199,6 +200,11 @@ void BeginFrame() {
     for (auto& src : sources) src.poll(frame);
 
     s.applying.swap(s.queue);
+    if (!s.observers.empty()) {
+        auto observers = s.observers;
+        for (const InputEvent& e : s.applying)
+            for (auto& [id, observe] : observers) observe(frame, e);
+    }
     for (const InputEvent& e : s.applying) Apply(s, e);
     s.applying.clear();
 
@@ -244,6 +250,7 @@ void Input::EnsureInstalled() {
             State& st = S();
             ClearState(st);
             st.sources.clear();
+            st.observers.clear();
             st.gyro = Gyroscope();
             st.simulateMouse = true;
             st.installedOn = nullptr;
@@ -357,6 +364,17 @@ int Input::AddSource(std::function<void(int frame)> poll) {
 
 void Input::RemoveSource(int id) {
     std::erase_if(S().sources, [id](const Source& src) { return src.id == id; });
+}
+
+int Input::AddObserver(std::function<void(int frame, const InputEvent& event)> observe) {
+    EnsureInstalled();
+    State& s = S();
+    s.observers.emplace_back(s.nextSourceId, std::move(observe));
+    return s.nextSourceId++;
+}
+
+void Input::RemoveObserver(int id) {
+    std::erase_if(S().observers, [id](const auto& o) { return o.first == id; });
 }
 
 void Input::Reset() {

@@ -100,6 +100,10 @@ public:
     // it queues what happens in that frame. Returns an id for RemoveSource.
     static int AddSource(std::function<void(int frame)> poll);
     static void RemoveSource(int id);
+    // Told of every event as the input step applies it, with the frame number (recorders). Returns an id
+    // for RemoveObserver.
+    static int AddObserver(std::function<void(int frame, const InputEvent& event)> observe);
+    static void RemoveObserver(int id);
     // Makes sure the running engine has the input step among its Input hooks (every call above does this).
     static void EnsureInstalled();
     // Lets go of everything at once (no "up" events) and clears the queue.

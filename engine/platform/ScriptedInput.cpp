@@ -1,6 +1,7 @@
 #include "engine/platform/ScriptedInput.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <sstream>
 
 #include "engine/core/Time.h"
@@ -61,6 +62,68 @@ bool ScriptedInput::finished() const {
     return next_ >= events_.size();
 }
 
+std::optional<float> ScriptedInput::frameTime(int frame) const {
+    auto it = frameTimes_.find(frame);
+    if (it == frameTimes_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::pair<int, int>> ScriptedInput::screenSize(int frame) const {
+    auto it = screenSizes_.find(frame);
+    if (it == screenSizes_.end()) return std::nullopt;
+    return it->second;
+}
+
+int ScriptedInput::nextFrame() const {
+    return Time::frameCount() + 1 - baseFrame_;
+}
+
+namespace {
+// Shortest text that reads back as the same float.
+std::string Exact(float v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(v));
+    return buffer;
+}
+std::string Point(Vector2 p) {
+    return Exact(p.x) + " " + Exact(p.y);
+}
+}  // namespace
+
+std::string ScriptedInput::FormatEvent(int frame, const InputEvent& e) {
+    using K = InputEvent::Kind;
+    std::string head = std::to_string(frame) + " ";
+    switch (e.kind) {
+        case K::PointerMove:
+            return head + "move " + Point(e.position);
+        case K::PointerDown:
+            return head + "down " + Point(e.position) + " " + std::to_string(e.button);
+        case K::PointerUp:
+            return head + "up " + Point(e.position) + " " + std::to_string(e.button);
+        case K::Scroll:
+            return head + "scroll " + Point(e.scroll);
+        case K::KeyDown:
+            return head + "keydown " + KeyCodeName(e.key);
+        case K::KeyUp:
+            return head + "keyup " + KeyCodeName(e.key);
+        case K::TouchBegan:
+            return head + "touch " + std::to_string(e.fingerId) + " began " + Point(e.position);
+        case K::TouchMoved:
+            return head + "touch " + std::to_string(e.fingerId) + " moved " + Point(e.position);
+        case K::TouchEnded:
+            return head + "touch " + std::to_string(e.fingerId) + " ended " + Point(e.position);
+        case K::TouchCanceled:
+            return head + "touch " + std::to_string(e.fingerId) + " canceled " + Point(e.position);
+        case K::GyroAttitude: {
+            Vector3 a = e.attitude.eulerAngles();
+            return head + "gyro " + Exact(a.x) + " " + Exact(a.y) + " " + Exact(a.z);
+        }
+        case K::ReleaseAll:
+            return head + "release";
+    }
+    return head + "release";
+}
+
 void ScriptedInput::Poll(int engineFrame) {
     int frame = engineFrame - baseFrame_;
     while (next_ < events_.size() && events_[next_].frame <= frame) Input::Queue(events_[next_++].event);
@@ -68,6 +131,9 @@ void ScriptedInput::Poll(int engineFrame) {
 
 bool ScriptedInput::Parse(const std::string& text, std::string& error) {
     std::vector<std::pair<int, InputEvent>> parsed;
+    std::map<int, float> times;
+    std::map<int, std::pair<int, int>> screens;
+    int end = 0;
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
@@ -144,6 +210,18 @@ bool ScriptedInput::Parse(const std::string& text, std::string& error) {
             else
                 return fail("unknown touch phase '" + phase + "'");
             add(frame, InputEvent::Touch(k, finger, {v[0], v[1]}));
+        } else if (action == "dt") {
+            if (!numbers(1, v) || !(v[0] > 0)) return fail("expected a time step in seconds above 0");
+            times[frame] = v[0];
+        } else if (action == "screen") {
+            int w = 0, h = 0;
+            if (!(words >> w >> h) || w < 1 || h < 1 || w > 8192 || h > 8192)
+                return fail("expected a screen width and height, 1..8192 pixels");
+            screens[frame] = {w, h};
+        } else if (action == "end") {
+            end = std::max(end, frame);
+        } else if (action == "release") {
+            add(frame, InputEvent::ReleaseAll());
         } else if (action == "gyro") {
             if (!numbers(3, v)) return fail("expected x y z degrees");
             add(frame, InputEvent::Gyro(Quaternion::Euler(v[0], v[1], v[2])));
@@ -152,6 +230,9 @@ bool ScriptedInput::Parse(const std::string& text, std::string& error) {
         }
     }
     for (auto& [f, e] : parsed) At(f, e);
+    for (auto& [f, dt] : times) frameTimes_[f] = dt;
+    for (auto& [f, size] : screens) screenSizes_[f] = size;
+    endFrame_ = std::max(endFrame_, end);
     return true;
 }
 

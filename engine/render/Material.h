@@ -19,13 +19,14 @@
 
 #include "engine/data/Asset.h"
 #include "engine/math/Color.h"
+#include "engine/render/LoadedAssets.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
 
 struct DataValue;
 
-class Material : public Asset {
+class Material : public Asset, public detail::LiveAsset<Material, detail::LiveAssetKind::Material> {
 public:
     explicit Material(std::string shader = "Standard");
 

@@ -13,6 +13,7 @@
 
 #include "engine/data/Asset.h"
 #include "engine/math/Color.h"
+#include "engine/render/LoadedAssets.h"
 
 namespace engine {
 
@@ -25,7 +26,7 @@ struct Color32 {
 
 enum class FilterMode { Point, Bilinear };
 
-class Texture2D : public Asset {
+class Texture2D : public Asset, public detail::LiveAsset<Texture2D, detail::LiveAssetKind::Texture> {
 public:
     Texture2D(int width, int height, Color fill = Color::clear());
     Texture2D(int width, int height, std::vector<Color32> pixels);

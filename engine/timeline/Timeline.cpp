@@ -66,8 +66,20 @@ std::unique_ptr<TimelineTrack> Timeline::MakeTrack(std::string_view kind) {
 }
 
 void Timeline::Read(Timeline& out, const DataValue& v, DataContext& ctx) {
+    if (v.IsString()) {
+        // A timeline file: the same object, kept beside the scene; its references name the scene's ids.
+        ctx.ReadLinked(v, v.text, ".timeline", [&](const DataValue& doc) {
+            if (doc.IsObject())
+                Read(out, doc, ctx);
+            else
+                ctx.Error(doc,
+                          "a timeline file holds one timeline {\"duration\": seconds, \"tracks\": [...]}");
+        });
+        return;
+    }
     if (!v.IsObject()) {
-        ctx.Error(v, "expected a timeline {\"duration\": seconds, \"tracks\": [...]}");
+        ctx.Error(v,
+                  "expected a timeline {\"duration\": seconds, \"tracks\": [...]} or a timeline file's path");
         return;
     }
     out.tracks.clear();

@@ -41,17 +41,20 @@ protected:
 TEST_F(RunnerTest, HelpListsTheOptions) {
     Outcome r = Crossroads("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* option : {"--headless", "--frames", "--scene", "--data-dir"}) EXPECT_THAT(r.output, HasSubstr(option));
+    for (const char* option : {"--headless", "--frames", "--scene", "--data-dir"})
+        EXPECT_THAT(r.output, HasSubstr(option));
 }
 
 TEST_F(RunnerTest, RunsTheStartUpSceneHeadless) {
     Outcome r = Crossroads("--headless --frames 5 --data-dir " + dir);
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_THAT(r.output, HasSubstr("ran 5 frames; scene 'Start'"));
+    // The start-up scene makes the game manager and hands over to the current level.
+    EXPECT_THAT(r.output, HasSubstr("cur level is 1"));
+    EXPECT_THAT(r.output, HasSubstr("ran 5 frames; scene 'Level01'"));
 }
 
 TEST_F(RunnerTest, RunsASceneByNameWithReferencesAndTemplates) {
-    Outcome r = Crossroads("--headless --frames 130 --scene Sample --data-dir " + dir);
+    Outcome r = Crossroads("--headless --frames 130 --scene scenes/Sample --data-dir " + dir);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_THAT(r.output, HasSubstr("sample scene started"));
     EXPECT_THAT(r.output, HasSubstr("sample scene at frame 121"));
@@ -59,6 +62,11 @@ TEST_F(RunnerTest, RunsASceneByNameWithReferencesAndTemplates) {
 }
 
 TEST_F(RunnerTest, BadInputIsOneClearLineAndAFailureStatus) {
+    EXPECT_EQ(Crossroads("--record").status, 2);
+    Outcome unwritable =
+        Crossroads("--headless --frames 1 --record /nonexistent/dir/session.txt --data-dir " + dir);
+    EXPECT_EQ(unwritable.status, 2);
+    EXPECT_THAT(unwritable.output, HasSubstr("cannot write /nonexistent/dir/session.txt"));
     Outcome unknown = Crossroads("--bogus");
     EXPECT_EQ(unknown.status, 2);
     EXPECT_THAT(unknown.output, HasSubstr("unknown option --bogus"));
@@ -67,6 +75,27 @@ TEST_F(RunnerTest, BadInputIsOneClearLineAndAFailureStatus) {
     EXPECT_THAT(missing.output, HasSubstr("NoSuchScene"));
     Outcome frames = Crossroads("--frames many");
     EXPECT_EQ(frames.status, 2);
+}
+
+TEST_F(RunnerTest, AutoplayWinsLevelsAndReportsEachOne) {
+    Outcome r = Crossroads("--headless --autoplay 2 --seed 3 --data-dir " + dir);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("level 1: "));
+    EXPECT_THAT(r.output, HasSubstr("level 2: "));
+    EXPECT_THAT(r.output, HasSubstr("autoplay: 2 of 2 levels won"));
+    EXPECT_THAT(r.output, HasSubstr("0 error lines in the log"));
+
+    // Out of frames before the level is won: a failure, said so.
+    Outcome cut = Crossroads("--headless --autoplay 1 --frames 30 --data-dir " + dir + "/other");
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_THAT(cut.output, HasSubstr("autoplay: 0 of 1 levels won"));
+
+    for (const char* bad :
+         {"--autoplay 0", "--autoplay", "--autoplay x", "--seed 4", "--autoplay 1 --seed -1"}) {
+        Outcome b = Crossroads(std::string(bad) + " --headless --data-dir " + dir);
+        EXPECT_EQ(b.status, 2) << bad;
+        EXPECT_THAT(b.output, HasSubstr("try --help")) << bad;
+    }
 }
 
 }  // namespace

@@ -269,3 +269,17 @@ TEST_F(DataTest, CurveFieldsInEveryForm) {
     EXPECT_THAT(errors[0], HasSubstr("keys must be in time order"));
 }
 }  // namespace
+
+TEST_F(DataTest, CheckingASceneWakesNothingAndLeavesNothingBehind) {
+    std::vector<std::string> errors;
+    EXPECT_TRUE(ObjectBuilder::CheckScene(std::string(DATA_TEST_ASSETS) + "/scenes/First.scene",
+                                          "scenes/First.scene", &errors));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(g_awake.empty());
+    Step();
+    EXPECT_FALSE(GameObject::Find("Keeper"));
+    EXPECT_FALSE(
+        ObjectBuilder::CheckScene(std::string(DATA_TEST_ASSETS) + "/build.json", "build.json", &errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_THAT(errors.front(), ::testing::HasSubstr("build.json:1:1: a scene file needs \"objects\""));
+}

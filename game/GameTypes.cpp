@@ -1,0 +1,41 @@
+#include "game/GameTypes.h"
+
+#include "engine/core/ComponentBinder.h"
+#include "engine/render/RenderTypes.h"
+#include "game/BaseCallAction.h"
+#include "game/CharSkinCtrl.h"
+#include "game/ClearSceneData.h"
+#include "game/GameServices.h"
+#include "game/GameTracking.h"
+#include "game/InitMgr.h"
+#include "game/InitStarter.h"
+#include "game/SendMsgBtn.h"
+#include "game/TimeLineMgr.h"
+#include "game/VizSignals.h"
+#include "game/skinMgr.h"
+#include "ui/UIKitTypes.h"
+
+namespace game {
+
+void RegisterTypes() {
+    using engine::ComponentTypes;
+    ui::RegisterTypes();  // BtnExtension, the base of the choice buttons
+    ComponentTypes::Register<InitMgr>("InitMgr");
+    ComponentTypes::Register<skinMgr>("skinMgr");
+    ComponentTypes::Register<CharSkinCtrl>("CharSkinCtrl");
+    ComponentTypes::Register<InitStarter>("InitStarter");
+    ComponentTypes::Register<TimeLineMgr>("TimeLineMgr");
+    ComponentTypes::Register<SendMsgBtn>("SendMsgBtn");
+    ComponentTypes::Register<RewardSendMsgBtn>("RewardSendMsgBtn");
+    ComponentTypes::Register<NoThanks>("NoThanks");
+    ComponentTypes::Register<BaseCallAction>("BaseCallAction");
+    ComponentTypes::Register<WinLoseCall>("WinLoseCall");
+    ComponentTypes::Register<AnimiatorCall>("AnimiatorCall");
+    ComponentTypes::Register<VIZSignalReciver>("VIZSignalReciver");
+    ComponentTypes::Register<VizSignalMgr>("VizSignalMgr");
+    ComponentTypes::Register<ClearSceneData>("ClearSceneData");
+    ComponentTypes::Register<GameTracking>("GameTracking");
+    InstallCurrentLevelHook();
+}
+
+}  // namespace game

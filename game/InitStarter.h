@@ -1,0 +1,8 @@
+#pragma once
+// Placed in the start-up scene: creates the game manager and loads the current level.
+#include "engine/core/Component.h"
+
+class InitStarter : public engine::Component {
+public:
+    void Awake() override;
+};

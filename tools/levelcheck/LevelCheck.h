@@ -1,0 +1,33 @@
+#pragma once
+// Proves a level's files sound without playing or drawing them: the scene and its timeline files parse,
+// every reference resolves, every choice key is unique and has a timeline, every timeline lasts, every
+// chain of choices ends, and a winning path leads from the opening timeline (game/LEVELS.md).
+//
+//   engine::Engine engine({.assetsDir = dir});       // timelines are read through the engine's registry
+//   engine::RegisterTimelineTypes();
+//   for (const auto& p : levelcheck::CheckLevel("levels/Level07")) std::cout << p.Text() << "\n";
+#include <string>
+#include <vector>
+
+namespace levelcheck {
+
+struct Problem {
+    std::string file;  // resource path with extension: "levels/Level07.scene", "levels/Level07/open.timeline"
+    int line = 0;
+    int column = 0;
+    std::string message;
+
+    // "file:line:column: message"
+    std::string Text() const;
+};
+
+// Checks the level whose scene is the resource `level` (without ".scene") of the running engine's assets.
+// With `load`, the scene is also built (dormant, nothing runs) through the component registry, which finds
+// unknown components and fields and values of the wrong type: every component type the level uses must
+// be registered then.
+std::vector<Problem> CheckLevel(const std::string& level, bool load = false);
+
+// The levels of the build list (assets/build.json): its entries under "levels/", in build order.
+std::vector<std::string> LevelsInBuild(std::vector<Problem>& problems);
+
+}  // namespace levelcheck

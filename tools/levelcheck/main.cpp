@@ -1,0 +1,118 @@
+// levelcheck: proves levels sound without playing them (see LevelCheck.h and README.md).
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/timeline/TimelineTypes.h"
+#include "engine/ui/UITypes.h"
+#include "game/GameTypes.h"
+#include "l10n/L10nTypes.h"
+#include "tools/levelcheck/LevelCheck.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: levelcheck [--assets DIR] (--all | LEVEL...)\n"
+    "Checks level scenes and their timeline files without playing them: the scene builds (dormant, as\n"
+    "the game would build it), every reference resolves, every choice key is unique and has a timeline,\n"
+    "every timeline has a positive duration, every chain of choices ends, and a winning path leads from\n"
+    "the opening timeline. Prints one line per problem, \"file:line:column: message\", and exits 1 when\n"
+    "there is any (0 when there is none, 2 on a usage error).\n"
+    "\n"
+    "  --all          every level of the build list (the assets' build.json entries under levels/)\n"
+    "  LEVEL          a level's resource path (levels/Level07), its scene file "
+    "(assets/levels/Level07.scene)\n"
+    "                 or its build index (7)\n"
+    "  --assets DIR   the assets folder (default: the one this program was built with)\n"
+    "  --help         this text\n";
+
+int Usage(const std::string& error) {
+    std::cerr << "levelcheck: " << error << "\n" << kUsage;
+    return 2;
+}
+
+bool IsNumber(const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A level named on the command line as its resource path.
+std::string ResourcePath(std::string arg, const std::string& assets) {
+    const std::string ext = ".scene";
+    if (arg.size() > ext.size() && arg.compare(arg.size() - ext.size(), ext.size(), ext) == 0) {
+        arg.resize(arg.size() - ext.size());
+        for (const std::string& prefix : {assets + "/", std::string("assets/")})
+            if (arg.rfind(prefix, 0) == 0) return arg.substr(prefix.size());
+    }
+    return arg;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string assets = CROSSROADS_ASSET_DIR;
+    bool all = false;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (a == "--all") {
+            all = true;
+        } else if (a == "--assets") {
+            if (++i >= argc) return Usage("--assets needs a folder");
+            assets = argv[i];
+        } else if (a.rfind("--", 0) == 0) {
+            return Usage("unknown option " + a);
+        } else {
+            args.push_back(a);
+        }
+    }
+    if (all == !args.empty())
+        return Usage(all ? "--all or levels, not both" : "name the levels to check, or --all");
+    while (assets.size() > 1 && assets.back() == '/') assets.pop_back();
+
+    engine::EngineConfig config;
+    config.assetsDir = assets;
+    config.consoleLog = false;
+    engine::Engine engine(config);
+    // Every type a level scene may hold: the scene is built (dormant) as the game would build it.
+    engine::RegisterRenderTypes();
+    engine::RegisterUITypes();
+    engine::RegisterTimelineTypes();
+    l10n::RegisterTypes();
+    game::RegisterTypes();
+
+    std::vector<levelcheck::Problem> problems;
+    std::vector<std::string> levels;
+    if (all) {
+        levels = levelcheck::LevelsInBuild(problems);
+        if (levels.empty() && problems.empty())
+            problems.push_back({"build.json", 0, 0, "the build list holds no levels"});
+    }
+    for (const std::string& a : args) {
+        if (IsNumber(a)) {
+            std::vector<levelcheck::Problem> buildProblems;
+            std::vector<std::string> inBuild = levelcheck::LevelsInBuild(buildProblems);
+            const size_t index = std::strtoul(a.c_str(), nullptr, 10);
+            // Build index 0 is the start-up scene: the levels follow it.
+            if (!buildProblems.empty() || index < 1 || index > inBuild.size())
+                return Usage("no level at build index " + a);
+            levels.push_back(inBuild[index - 1]);
+        } else {
+            levels.push_back(ResourcePath(a, assets));
+        }
+    }
+    for (const std::string& level : levels) {
+        for (auto& p : levelcheck::CheckLevel(level, true)) problems.push_back(std::move(p));
+        engine.Step(0);  // tears down the objects the check built
+    }
+    for (const auto& p : problems) std::cout << p.Text() << "\n";
+    std::cerr << "levelcheck: " << levels.size() << (levels.size() == 1 ? " level, " : " levels, ")
+              << (problems.empty() ? "no" : std::to_string(problems.size()))
+              << (problems.size() == 1 ? " problem" : " problems") << "\n";
+    return problems.empty() ? 0 : 1;
+}
