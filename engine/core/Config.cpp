@@ -1,6 +1,9 @@
 #include "engine/core/Config.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -115,20 +118,48 @@ std::string Config::String(const std::string& key, const std::string& def) const
     return Lookup(key, v) ? v : def;
 }
 
+template <typename T>
+T Config::Refuse(const std::string& key, const std::string& value, const std::string& why, T def) const {
+    if (refused_.insert(key + "=" + value).second) {
+        std::ostringstream line;
+        line << std::boolalpha << "config: " << key << " = " << value << " " << why << "; using " << def;
+        Log::Warning(line.str());
+    }
+    return def;
+}
+
 int Config::Int(const std::string& key, int def) const {
+    return static_cast<int>(Int(key, def, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+long long Config::Int(const std::string& key, long long def, long long min, long long max) const {
     std::string v;
     if (!Lookup(key, v)) return def;
     char* end = nullptr;
-    long n = std::strtol(v.c_str(), &end, 10);
-    return end && *end == '\0' && !v.empty() ? static_cast<int>(n) : def;
+    errno = 0;
+    long long n = std::strtoll(v.c_str(), &end, 10);
+    if (v.empty() || !end || *end != '\0') return Refuse(key, v, "is not an integer", def);
+    if (errno == ERANGE || n < min || n > max)
+        return Refuse(key, v, "is out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")", def);
+    return n;
 }
 
 double Config::Double(const std::string& key, double def) const {
+    return Double(key, def, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+}
+
+double Config::Double(const std::string& key, double def, double min, double max) const {
     std::string v;
     if (!Lookup(key, v)) return def;
     char* end = nullptr;
     double d = std::strtod(v.c_str(), &end);
-    return end && *end == '\0' && !v.empty() ? d : def;
+    if (v.empty() || !end || *end != '\0' || std::isnan(d)) return Refuse(key, v, "is not a number", def);
+    if (!(d >= min && d <= max)) {
+        std::ostringstream range;
+        range << "is out of range (" << min << " to " << max << ")";
+        return Refuse(key, v, range.str(), def);
+    }
+    return d;
 }
 
 bool Config::Bool(const std::string& key, bool def) const {
@@ -136,14 +167,20 @@ bool Config::Bool(const std::string& key, bool def) const {
     if (!Lookup(key, v)) return def;
     if (v == "true" || v == "1") return true;
     if (v == "false" || v == "0") return false;
-    return def;
+    return Refuse(key, v, "is not true or false", def);
 }
 
 std::string Config::Get(const std::string& key, const std::string& def) {
     return Engine::current().deployment().String(key, def);
 }
 int Config::GetInt(const std::string& key, int def) { return Engine::current().deployment().Int(key, def); }
+long long Config::GetInt(const std::string& key, long long def, long long min, long long max) {
+    return Engine::current().deployment().Int(key, def, min, max);
+}
 double Config::GetDouble(const std::string& key, double def) { return Engine::current().deployment().Double(key, def); }
+double Config::GetDouble(const std::string& key, double def, double min, double max) {
+    return Engine::current().deployment().Double(key, def, min, max);
+}
 bool Config::GetBool(const std::string& key, bool def) { return Engine::current().deployment().Bool(key, def); }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 // floats, booleans, and # comments. Key "section.key" is overridden by the environment variable
 // CROSSROADS_SECTION_KEY (upper case, dots and dashes as underscores).
 #include <map>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -23,21 +24,31 @@ public:
 
     bool Has(const std::string& key) const;
     std::string String(const std::string& key, const std::string& def = "") const;
+    // Typed values. A value that is not of the type (a text where a number belongs) or lies outside
+    // [min, max] gives def, with one warning line per key and value ("config: tracker.timeout = 1e40 is
+    // out of range (0 to 86400); using 30").
     int Int(const std::string& key, int def = 0) const;
+    long long Int(const std::string& key, long long def, long long min, long long max) const;
     double Double(const std::string& key, double def = 0) const;
+    double Double(const std::string& key, double def, double min, double max) const;
     bool Bool(const std::string& key, bool def = false) const;
 
     // The running engine's deployment settings.
     static std::string Get(const std::string& key, const std::string& def = "");
     static int GetInt(const std::string& key, int def = 0);
+    static long long GetInt(const std::string& key, long long def, long long min, long long max);
     static double GetDouble(const std::string& key, double def = 0);
+    static double GetDouble(const std::string& key, double def, double min, double max);
     static bool GetBool(const std::string& key, bool def = false);
 
     static std::string EnvironmentName(const std::string& key);
 
 private:
     bool Lookup(const std::string& key, std::string& out) const;
+    template <typename T>
+    T Refuse(const std::string& key, const std::string& value, const std::string& why, T def) const;
     std::map<std::string, std::string> values_;
+    mutable std::set<std::string> refused_;  // "key=value" already reported
 };
 
 }  // namespace engine
