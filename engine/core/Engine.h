@@ -137,6 +137,8 @@ private:
     void Finish(detail::RoutineState& s);
     void MarkDestroyRequested(Object* obj);
     void DropFromLists(Component* c);
+    void Enlist(int list, Component* c);
+    std::vector<Component*>& FrameListAt(int list);
     void TearDownPending();
     void TearDown(GameObject* obj);
     void TearDownComponent(Component* c, bool removeFromOwner);
