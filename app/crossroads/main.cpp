@@ -15,6 +15,7 @@
 #include "app/frontend/Offscreen.h"
 #include "app/frontend/WindowFrontend.h"
 #include "engine/controls/ControlsTypes.h"
+#include "engine/core/Config.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneManager.h"
@@ -44,7 +45,7 @@ const char* kUsage =
     "  --data-dir DIR        the persistent data folder (default: $CROSSROADS_DATA_DIR, else\n"
     "                        $XDG_DATA_HOME/crossroads or ~/.local/share/crossroads)\n"
     "  --assets DIR          the assets folder (default: $CROSSROADS_ASSETS, else the built-in one)\n"
-    "  --config FILE         deployment settings over assets/config/default.toml\n"
+    "  --config FILE         deployment settings over assets/config/default.toml (must be readable)\n"
     "  --lang CODE           the system language to use (fr, de_DE.UTF-8, ...; default: LC_ALL/LANG)\n"
     "  --help                show this text\n";
 
@@ -129,6 +130,14 @@ int main(int argc, char** argv) {
         std::stringstream ss;
         ss << in.rdbuf();
         script = ss.str();
+    }
+
+    // A settings file named on the command line must be there and readable: running on defaults the
+    // operator did not ask for (a test endpoint, no keys) would go unnoticed.
+    if (!configFile.empty()) {
+        engine::Config probe;
+        std::string error;
+        if (!probe.LoadFile(configFile, false, &error)) return Fail(error);
     }
 
     engine::EngineConfig config;

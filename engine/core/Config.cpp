@@ -3,13 +3,15 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
-#include <limits>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
+#include <limits>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/files/SafeFile.h"
 
 namespace engine {
 
@@ -52,18 +54,24 @@ bool ParseValue(const std::string& raw, std::string& out) {
 }
 }  // namespace
 
-bool Config::LoadFile(const std::string& path, bool optional) {
-    std::ifstream in(path);
-    if (!in) {
-        if (!optional) Log::Error("config: cannot read " + path);
-        return optional;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadText(ss.str(), path);
+bool Config::LoadFile(const std::string& path, bool optional, std::string* error) {
+    std::error_code ec;
+    if (optional && !std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return true;
+    std::string why;
+    std::optional<std::string> text = SafeFile::ReadText(path, kMaxFileBytes, &why);
+    if (!text) return Report("config: " + why, error);
+    return LoadText(*text, path, error);
 }
 
-bool Config::LoadText(const std::string& text, const std::string& origin) {
+bool Config::Report(const std::string& line, std::string* error) {
+    if (error)
+        *error = line;
+    else
+        Log::Error(line);
+    return false;
+}
+
+bool Config::LoadText(const std::string& text, const std::string& origin, std::string* error) {
     std::istringstream in(text);
     std::string line, section;
     int number = 0;
@@ -73,8 +81,7 @@ bool Config::LoadText(const std::string& text, const std::string& origin) {
         if (t.empty()) continue;
         if (t.front() == '[') {
             if (t.back() != ']') {
-                Log::Error(origin + ":" + std::to_string(number) + ": bad section header");
-                return false;
+                return Report(origin + ":" + std::to_string(number) + ": bad section header", error);
             }
             section = Trim(t.substr(1, t.size() - 2));
             continue;
@@ -82,8 +89,7 @@ bool Config::LoadText(const std::string& text, const std::string& origin) {
         size_t eq = t.find('=');
         std::string value;
         if (eq == std::string::npos || !ParseValue(Trim(t.substr(eq + 1)), value)) {
-            Log::Error(origin + ":" + std::to_string(number) + ": expected key = value");
-            return false;
+            return Report(origin + ":" + std::to_string(number) + ": expected key = value", error);
         }
         std::string key = Trim(t.substr(0, eq));
         values_[section.empty() ? key : section + "." + key] = value;

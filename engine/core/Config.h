@@ -16,10 +16,11 @@ namespace engine {
 
 class Config {
 public:
-    // Returns false (and logs one line) when the file cannot be read or has a bad line; a missing optional
-    // file is not an error.
-    bool LoadFile(const std::string& path, bool optional);
-    bool LoadText(const std::string& text, const std::string& origin);
+    // Returns false when the file cannot be read (missing, a directory, unreadable, larger than 1 MiB) or
+    // has a bad line, with one line saying why: logged, or put in *error when error is given. A missing
+    // optional file is not an error.
+    bool LoadFile(const std::string& path, bool optional, std::string* error = nullptr);
+    bool LoadText(const std::string& text, const std::string& origin, std::string* error = nullptr);
     void Set(const std::string& key, const std::string& value) { values_[key] = value; }
 
     bool Has(const std::string& key) const;
@@ -43,7 +44,10 @@ public:
 
     static std::string EnvironmentName(const std::string& key);
 
+    static constexpr size_t kMaxFileBytes = size_t{1} << 20;
+
 private:
+    static bool Report(const std::string& line, std::string* error);
     bool Lookup(const std::string& key, std::string& out) const;
     template <typename T>
     T Refuse(const std::string& key, const std::string& value, const std::string& why, T def) const;

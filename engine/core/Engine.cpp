@@ -44,7 +44,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
                                                                    : config_.dataDir + "/settings.db");
     deployment_ = std::make_unique<Config>();
     if (!config_.assetsDir.empty()) deployment_->LoadFile(config_.assetsDir + "/config/default.toml", false);
-    if (!config_.userConfigFile.empty()) deployment_->LoadFile(config_.userConfigFile, true);
+    if (!config_.userConfigFile.empty()) deployment_->LoadFile(config_.userConfigFile, false);
 
     scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));
     surviveScene_ = scenes_.back().get();

@@ -253,8 +253,12 @@ std::shared_ptr<WebRequest> WebRequest::Send() {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     const std::string caFile = Config::Get("net.ca_file");
     if (!caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
-    if (timeoutSeconds_ > 0)
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, std::max(1L, std::lround(timeoutSeconds_ * 1000.0f)));
+    if (timeoutSeconds_ > 0) {
+        // Whole milliseconds, at least 1; a timeout beyond what curl can count is no timeout at all.
+        const double ms = std::max(1.0, std::round(static_cast<double>(timeoutSeconds_) * 1000.0));
+        if (ms < static_cast<double>(std::numeric_limits<int32_t>::max()))
+            curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(ms));
+    }
     const std::string agent =
         Config::Get("app.product_name", "Crossroads") + "/" + Config::Get("app.version", "1.0.0");
     curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());

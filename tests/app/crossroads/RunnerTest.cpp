@@ -69,4 +69,24 @@ TEST_F(RunnerTest, BadInputIsOneClearLineAndAFailureStatus) {
     EXPECT_EQ(frames.status, 2);
 }
 
+// A settings file named on the command line that cannot be read stops the game before it starts.
+TEST_F(RunnerTest, ASettingsFileThatCannotBeReadStopsTheGame) {
+    std::string bad = dir + "/bad.toml";
+    FILE* f = std::fopen(bad.c_str(), "w");
+    std::fputs("[net\n", f);
+    std::fclose(f);
+    struct Case {
+        std::string file;
+        const char* error;
+    };
+    for (const Case& c :
+         {Case{dir + "/missing.toml", "No such file or directory"},
+          Case{dir, "a directory, not a regular file"}, Case{bad, "bad.toml:1: bad section header"}}) {
+        Outcome r = Crossroads("--headless --frames 1 --data-dir " + dir + " --config " + c.file);
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_THAT(r.output, HasSubstr(c.error));
+        EXPECT_THAT(r.output, ::testing::Not(HasSubstr("ran 1 frames")));
+    }
+}
+
 }  // namespace
