@@ -54,6 +54,11 @@ int Fail(const std::string& message) {
     return 2;
 }
 
+int BuildFailed(const std::string& scene) {
+    std::fprintf(stderr, "crossroads: scene '%s' could not be built\n", scene.c_str());
+    return 1;
+}
+
 bool ParseInt(const std::string& text, long& out) {
     char* end = nullptr;
     out = std::strtol(text.c_str(), &end, 10);
@@ -164,13 +169,25 @@ int main(int argc, char** argv) {
         loading = engine::SceneManager::LoadScene(static_cast<int>(index));
     else
         loading = engine::SceneManager::LoadScene(scene);
-    if (!loading) return Fail("cannot load scene '" + (scene.empty() ? std::string("0") : scene) + "'");
+    const std::string sceneName = scene.empty() ? std::string("0") : scene;
+    if (!loading) return Fail("cannot load scene '" + sceneName + "'");
+    // The scene is built at the end of the first frame. When it cannot be (its data has errors, already
+    // logged with file and position), the game stops instead of running an empty scene.
+    bool built = false, buildFailed = false;
+    engine::SceneManager::sceneLoaded.Add([&built](engine::Scene&) { built = true; });
+    int framesSeen = 0;
+    engine.AddFrameHook(engine::FramePhase::Input, [&] {
+        if (built || buildFailed || ++framesSeen < 2) return;
+        buildFailed = true;
+        engine.RequestQuit();
+    });
 
     if (window) {
         frontend::WindowOptions options;
         options.maxFrames = frames;
         options.screenshotPath = screenshot;
         int status = frontend::RunWindow(engine, options);
+        if (buildFailed) return BuildFailed(sceneName);
         if (status == 0) return 0;
         if (mode == Mode::Window) return 1;
         engine::Log::Warning("crossroads: no window; running headless");
@@ -185,6 +202,9 @@ int main(int argc, char** argv) {
         if (shot && ran + 1 == frames) shot->RenderNextFrame();
         engine.Step(static_cast<float>(frameTime));
     }
+    // With --frames 1 the load ends the only frame: look once more.
+    if (ran > 0 && !built) buildFailed = true;
+    if (buildFailed) return BuildFailed(sceneName);
     engine::Scene* active = engine.activeScene();
     engine::Log::Info("crossroads: ran " + std::to_string(ran) + " frames; scene '" + active->name() + "'");
     if (shot) {
