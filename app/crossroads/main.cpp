@@ -19,6 +19,7 @@
 #include "game/autoplay/AutoplayRun.h"
 #include "sdk/ads/AdMediation.h"
 #include "engine/controls/ControlsTypes.h"
+#include "engine/core/Config.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneManager.h"
@@ -54,7 +55,7 @@ const char* kUsage =
     "  --data-dir DIR        the persistent data folder (default: $CROSSROADS_DATA_DIR, else\n"
     "                        $XDG_DATA_HOME/crossroads or ~/.local/share/crossroads)\n"
     "  --assets DIR          the assets folder (default: $CROSSROADS_ASSETS, else the built-in one)\n"
-    "  --config FILE         deployment settings over assets/config/default.toml\n"
+    "  --config FILE         deployment settings over assets/config/default.toml (must be readable)\n"
     "  --lang CODE           the system language to use (fr, de_DE.UTF-8, ...; default: LC_ALL/LANG)\n"
     "  --autoplay N          a bot plays N levels through the screen's buttons, one line per level, then\n"
     "                        quits (exit 1 on a stuck level or an error line in the log); no frame limit\n"
@@ -65,6 +66,11 @@ const char* kUsage =
 int Fail(const std::string& message) {
     std::fprintf(stderr, "crossroads: %s\n(try --help)\n", message.c_str());
     return 2;
+}
+
+int BuildFailed(const std::string& scene) {
+    std::fprintf(stderr, "crossroads: scene '%s' could not be built\n", scene.c_str());
+    return 1;
 }
 
 bool ParseInt(const std::string& text, long& out) {
@@ -156,6 +162,14 @@ int main(int argc, char** argv) {
         script = ss.str();
     }
 
+    // A settings file named on the command line must be there and readable: running on defaults the
+    // operator did not ask for (a test endpoint, no keys) would go unnoticed.
+    if (!configFile.empty()) {
+        engine::Config probe;
+        std::string error;
+        if (!probe.LoadFile(configFile, false, &error)) return Fail(error);
+    }
+
     engine::EngineConfig config;
     config.assetsDir = assets;
     config.dataDir = engine::Application::ResolveDataDir(dataDir);
@@ -205,7 +219,18 @@ int main(int argc, char** argv) {
         loading = engine::SceneManager::LoadScene(static_cast<int>(index));
     else
         loading = engine::SceneManager::LoadScene(scene);
-    if (!loading) return Fail("cannot load scene '" + (scene.empty() ? std::string("0") : scene) + "'");
+    const std::string sceneName = scene.empty() ? std::string("0") : scene;
+    if (!loading) return Fail("cannot load scene '" + sceneName + "'");
+    // The scene is built at the end of the first frame. When it cannot be (its data has errors, already
+    // logged with file and position), the game stops instead of running an empty scene.
+    bool built = false, buildFailed = false;
+    engine::SceneManager::sceneLoaded.Add([&built](engine::Scene&) { built = true; });
+    int framesSeen = 0;
+    engine.AddFrameHook(engine::FramePhase::Input, [&] {
+        if (built || buildFailed || ++framesSeen < 2) return;
+        buildFailed = true;
+        engine.RequestQuit();
+    });
 
     if (window) {
         frontend::WindowOptions options;
@@ -213,6 +238,7 @@ int main(int argc, char** argv) {
         options.screenshotPath = screenshot;
         sdk::ads::AdMediation::SetWatchedByPlayer(true);  // in the window the player closes advertisements
         int status = frontend::RunWindow(engine, options);
+        if (buildFailed) return BuildFailed(sceneName);
         if (status == 0) return writeRecording() ? (bot ? bot->Finish() : 0) : 1;
         if (mode == Mode::Window) return 1;
         sdk::ads::AdMediation::SetWatchedByPlayer(false);
@@ -229,6 +255,9 @@ int main(int argc, char** argv) {
     run.script = scripted.get();
     run.shot = shot.get();
     long ran = frontend::RunHeadless(engine, run);
+    // With --frames 1 the load ends the only frame: look once more.
+    if (ran > 0 && !built) buildFailed = true;
+    if (buildFailed) return BuildFailed(sceneName);
     if (!writeRecording()) return 1;
     engine::Scene* active = engine.activeScene();
     engine::Log::Info("crossroads: ran " + std::to_string(ran) + " frames; scene '" + active->name() + "'");
