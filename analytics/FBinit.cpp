@@ -18,7 +18,7 @@ void FBinit::Init() {
             if (self) self->InitCallback();
         },
         [self](bool shown) {
-            if (self) self->OnHideUnity(shown);
+            if (self) self->OnVisibilityChanged(shown);
         });
 }
 
@@ -31,7 +31,7 @@ void FBinit::InitCallback() {
     }
 }
 
-void FBinit::OnHideUnity(bool isGameShown) {
+void FBinit::OnVisibilityChanged(bool isGameShown) {
     engine::Time::SetTimeScale(isGameShown ? 1.0f : 0.0f);
 }
 

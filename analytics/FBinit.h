@@ -14,7 +14,7 @@ public:
 
     void Init();
     void InitCallback();
-    void OnHideUnity(bool isGameShown);
+    void OnVisibilityChanged(bool isGameShown);
 
     static void Bind(engine::ComponentBinder<FBinit>& b);
 

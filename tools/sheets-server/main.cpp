@@ -83,14 +83,14 @@ int main(int argc, char** argv) {
             } else if (arg == "--sheet") {
                 sheets.push_back(sheetsserver::LoadSpreadsheetJson(value()));
             } else if (arg == "--csv") {
-                const std::string spec = value();
-                const size_t colon = spec.find(':'),
-                             equals = spec.find('=', colon == std::string::npos ? 0 : colon);
+                const std::string source = value();
+                const size_t colon = source.find(':'),
+                             equals = source.find('=', colon == std::string::npos ? 0 : colon);
                 if (colon == std::string::npos || equals == std::string::npos)
                     throw std::runtime_error("--csv wants TITLE:WORKSHEET=FILE.csv");
-                const std::string title = spec.substr(0, colon);
-                auto worksheet = sheetsserver::LoadWorksheetCsv(spec.substr(equals + 1),
-                                                                spec.substr(colon + 1, equals - colon - 1));
+                const std::string title = source.substr(0, colon);
+                auto worksheet = sheetsserver::LoadWorksheetCsv(source.substr(equals + 1),
+                                                                source.substr(colon + 1, equals - colon - 1));
                 auto it =
                     std::find_if(sheets.begin(), sheets.end(), [&](auto& s) { return s.title == title; });
                 if (it == sheets.end()) it = sheets.insert(sheets.end(), {"", title, {}});
