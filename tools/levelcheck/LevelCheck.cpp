@@ -29,6 +29,7 @@ namespace {
 constexpr int kWinStateNone = 0, kWinStateWin = 1, kWinStateLose = 2;
 // A level is a handful of steps; far more distinct stages than this means the choices loop or explode.
 constexpr size_t kMaxStages = 4096;
+constexpr const char* kCaptionTable = "localization/commontext/English_local.json";
 
 // An object of the scene file.
 struct Node {
@@ -109,6 +110,7 @@ public:
         CheckReferences(*objects);
         ReadPlayers();
         ReadDirector();
+        CheckCaptions();
         if (director_) {
             CheckButtons();
             Walk();
@@ -119,6 +121,9 @@ public:
             if (seen.insert(p.Text()).second) unique.push_back(std::move(p));
         return unique;
     }
+
+    // The keys of the first winning path the walk found.
+    const std::vector<std::string>& winningPath() const { return winningPath_; }
 
     // DataContext: how timelines are read.
     void Error(const DataValue& at, const std::string& message) override {
@@ -384,6 +389,29 @@ private:
             if (!sent.count(key)) Error(*entries_[key].at, "no button sends choice '" + key + "'");
     }
 
+    // Every caption the level shows through LocalText is in the English table (the localization tests keep
+    // the other languages' keys the same as English).
+    void CheckCaptions() {
+        std::set<std::string> keys;
+        bool read = false;
+        for (int n = 0; n < static_cast<int>(nodes_.size()); ++n) {
+            ForEachComponent(n, [&](const std::string& type, const DataValue&, const DataValue* fields) {
+                const DataValue* key = Member(fields, "localizationKey");
+                if (type != "LocalText" || !key || !key->IsString() || key->text.empty()) return;
+                if (!read) {
+                    read = true;
+                    std::string error;
+                    auto table = engine::DataParser::ParseFile(
+                        engine::Resources::AssetsDir() + "/" + kCaptionTable, kCaptionTable, error);
+                    if (table && table->IsObject())
+                        for (const auto& m : table->members) keys.insert(m.key);
+                }
+                if (!keys.count(key->text))
+                    Error(*key, "no caption '" + key->text + "' in " + std::string(kCaptionTable));
+            });
+        }
+    }
+
     // ----- the walk through the level -----
     using Stage = std::vector<bool>;  // which objects are active
 
@@ -426,6 +454,10 @@ private:
         for (const std::string& k : offered) {
             const Entry& e = entries_.at(k);
             if (e.winState == kWinStateWin) {
+                if (!won_) {
+                    winningPath_ = path;
+                    winningPath_.push_back(k);
+                }
                 won_ = true;
                 continue;
             }
@@ -468,12 +500,16 @@ private:
     std::vector<Button> buttons_;
     std::set<std::string> done_, onPath_;
     bool won_ = false, tooMany_ = false;
+    std::vector<std::string> winningPath_;  // the first found
 };
 
 }  // namespace
 
-std::vector<Problem> CheckLevel(const std::string& level, bool load) {
-    return Checker(level, load).Run();
+std::vector<Problem> CheckLevel(const std::string& level, bool load, std::vector<std::string>* winningPath) {
+    Checker checker(level, load);
+    std::vector<Problem> problems = checker.Run();
+    if (winningPath) *winningPath = checker.winningPath();
+    return problems;
 }
 
 std::vector<std::string> LevelsInBuild(std::vector<Problem>& problems) {
