@@ -52,7 +52,7 @@ function nativeScreenshot() {
   const png = path.join(work, 'native.png');
   execFileSync(options.crossroads, ['--headless', '--scene', 'scenes/Gallery', '--frames', String(kTap.frames),
     '--input-script', script, '--data-dir', path.join(work, 'native-data'), '--screenshot', png],
-  { stdio: ['ignore', 'ignore', 'inherit'] });
+  { stdio: 'pipe' });  // its log shows only when it fails
   return 'data:image/png;base64,' + fs.readFileSync(png).toString('base64');
 }
 
@@ -154,7 +154,9 @@ try {
     // Blue before, green after one press (a little darker while the pointer rests on it).
     check(button[1] > 140 && button[0] < 80 && button[2] < 100, 'the tap pressed the button', `its colour is ${button}`);
     // The press was stored after its frame; the page writes the data folder back on its own.
-    await page.waitForFunction(() => Module.crossroads.storedCount > 0, { timeout: 10000 }).catch(() => {});
+    const stored = await page.waitForFunction(() => Module.crossroads.storedCount > 0, { timeout: 10000 })
+      .then(() => true, () => false);
+    check(stored, 'the frame that stored the press wrote the data folder back to IndexedDB');
     check(errors.length === 0, 'the gallery runs without page errors', errors.join('; '));
 
     // 3. A reload keeps the stored press count.
