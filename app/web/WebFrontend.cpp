@@ -32,24 +32,28 @@ EM_JS(void, web_present, (const unsigned char* rgba, int width, int height), {
     if (canvas.width != width || canvas.height != height) {
         canvas.width = width;
         canvas.height = height;
-        Module.crossroadsLayout && Module.crossroadsLayout();
+        Module.crossroadsLayout&& Module.crossroadsLayout();
     }
     var cache = Module.crossroadsImage;
     if (!cache || cache.ptr != rgba || cache.buffer != HEAPU8.buffer || cache.width != width ||
         cache.height != height) {
         cache = Module.crossroadsImage = {
-            ptr: rgba, buffer: HEAPU8.buffer, width: width, height: height,
-            image: new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height),
-            context: canvas.getContext('2d')
+            ptr : rgba,
+            buffer : HEAPU8.buffer,
+            width : width,
+            height : height,
+            image :
+                new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height),
+            context : canvas.getContext('2d')
         };
     }
     cache.context.putImageData(cache.image, 0, 0);
 });
 
 // Writes the persistent folder back to IndexedDB; a request during a write runs once it is done.
-EM_JS(void, web_sync_storage, (), { Module.crossroadsSyncStorage && Module.crossroadsSyncStorage(); });
+EM_JS(void, web_sync_storage, (), { Module.crossroadsSyncStorage&& Module.crossroadsSyncStorage(); });
 
-EM_JS(void, web_first_frame, (), { Module.crossroadsFirstFrame && Module.crossroadsFirstFrame(); });
+EM_JS(void, web_first_frame, (), { Module.crossroadsFirstFrame&& Module.crossroadsFirstFrame(); });
 
 struct Session {
     std::unique_ptr<engine::Engine> engine;
@@ -147,9 +151,12 @@ EMSCRIPTEN_KEEPALIVE void crossroads_pointer(int kind, int id, float x, float y,
     Session& s = *g_session;
     Vector2 p = ToScreen(x, y);
     if (!touch) {
-        if (kind == 0) engine::Input::Queue(InputEvent::PointerDown(p, button));
-        else if (kind == 1) engine::Input::Queue(InputEvent::PointerMove(p));
-        else engine::Input::Queue(InputEvent::PointerUp(p, button));
+        if (kind == 0)
+            engine::Input::Queue(InputEvent::PointerDown(p, button));
+        else if (kind == 1)
+            engine::Input::Queue(InputEvent::PointerMove(p));
+        else
+            engine::Input::Queue(InputEvent::PointerUp(p, button));
         return;
     }
     auto it = s.fingers.find(id);
@@ -210,7 +217,8 @@ EMSCRIPTEN_KEEPALIVE double crossroads_frames() {
 
 // Milliseconds per frame spent in the game (step, draw, present) since the start.
 EMSCRIPTEN_KEEPALIVE double crossroads_busy_ms_per_frame() {
-    return g_session && g_session->frames > 0 ? g_session->busyMs / static_cast<double>(g_session->frames) : 0;
+    return g_session && g_session->frames > 0 ? g_session->busyMs / static_cast<double>(g_session->frames)
+                                              : 0;
 }
 
 }  // extern "C"

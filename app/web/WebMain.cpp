@@ -71,9 +71,9 @@ int main(int argc, char** argv) {
 
     char* end = nullptr;
     const long index = std::strtol(scene.c_str(), &end, 10);
-    bool loading = scene.empty()             ? engine::SceneManager::LoadScene(0)
-                   : (end && *end == '\0')   ? engine::SceneManager::LoadScene(static_cast<int>(index))
-                                             : engine::SceneManager::LoadScene(scene);
+    bool loading = scene.empty()           ? engine::SceneManager::LoadScene(0)
+                   : (end && *end == '\0') ? engine::SceneManager::LoadScene(static_cast<int>(index))
+                                           : engine::SceneManager::LoadScene(scene);
     if (!loading) return Fail("cannot load scene '" + (scene.empty() ? std::string("0") : scene) + "'");
     frontend::RunInBrowser(std::move(engine), options);
     return 0;

@@ -49,7 +49,8 @@ std::string Fixed(const std::string& digits, int exponent) {
     const int count = static_cast<int>(digits.size());
     if (exponent < 0) return "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
     if (exponent + 1 >= count) return digits + std::string(static_cast<size_t>(exponent + 1 - count), '0');
-    return digits.substr(0, static_cast<size_t>(exponent + 1)) + '.' + digits.substr(static_cast<size_t>(exponent + 1));
+    return digits.substr(0, static_cast<size_t>(exponent + 1)) + '.' +
+           digits.substr(static_cast<size_t>(exponent + 1));
 }
 
 }  // namespace
@@ -139,7 +140,8 @@ from_chars_result FromChars(const char* first, const char* last, double& value, 
     }
     std::string text(first, end);
     errno = 0;
-    double parsed = isFloat ? static_cast<double>(std::strtof(text.c_str(), nullptr)) : std::strtod(text.c_str(), nullptr);
+    double parsed = isFloat ? static_cast<double>(std::strtof(text.c_str(), nullptr))
+                            : std::strtod(text.c_str(), nullptr);
     if (errno == ERANGE) return {end, errc::result_out_of_range};
     value = parsed;
     return {end, errc{}};

@@ -12,8 +12,8 @@
 #ifndef __cpp_lib_bit_cast
 namespace std {
 template <class To, class From>
-    requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
-constexpr To bit_cast(const From& from) noexcept {
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
+         is_trivially_copyable_v<From>) constexpr To bit_cast(const From& from) noexcept {
     return __builtin_bit_cast(To, from);
 }
 }  // namespace std
@@ -43,10 +43,12 @@ inline to_chars_result to_chars(char* first, char* last, float value, chars_form
     return web_compat::ToChars(first, last, value, true, static_cast<int>(format), -1);
 }
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format format, int precision) {
-    return web_compat::ToChars(first, last, value, false, static_cast<int>(format), precision < 0 ? 6 : precision);
+    return web_compat::ToChars(first, last, value, false, static_cast<int>(format),
+                               precision < 0 ? 6 : precision);
 }
 inline to_chars_result to_chars(char* first, char* last, float value, chars_format format, int precision) {
-    return web_compat::ToChars(first, last, value, true, static_cast<int>(format), precision < 0 ? 6 : precision);
+    return web_compat::ToChars(first, last, value, true, static_cast<int>(format),
+                               precision < 0 ? 6 : precision);
 }
 inline from_chars_result from_chars(const char* first, const char* last, double& value,
                                     chars_format format = chars_format::general) {

@@ -43,23 +43,31 @@ void Md5(const unsigned char* data, size_t count, unsigned char out[16]) {
     for (size_t offset = 0; offset < total; offset += 64) {
         for (size_t i = 0; i < 64; ++i) {
             const size_t at = offset + i;
-            if (at < count) block[i] = data[at];
-            else if (at == count) block[i] = 0x80;
-            else if (at >= total - 8) block[i] = static_cast<unsigned char>(bits >> (8 * (at - (total - 8))));
-            else block[i] = 0;
+            if (at < count)
+                block[i] = data[at];
+            else if (at == count)
+                block[i] = 0x80;
+            else if (at >= total - 8)
+                block[i] = static_cast<unsigned char>(bits >> (8 * (at - (total - 8))));
+            else
+                block[i] = 0;
         }
         uint32_t m[16];
         for (int i = 0; i < 16; ++i)
-            m[i] = uint32_t(block[i * 4]) | uint32_t(block[i * 4 + 1]) << 8 | uint32_t(block[i * 4 + 2]) << 16 |
-                   uint32_t(block[i * 4 + 3]) << 24;
+            m[i] = uint32_t(block[i * 4]) | uint32_t(block[i * 4 + 1]) << 8 |
+                   uint32_t(block[i * 4 + 2]) << 16 | uint32_t(block[i * 4 + 3]) << 24;
         uint32_t a = h[0], b = h[1], c = h[2], d = h[3];
         for (int i = 0; i < 64; ++i) {
             uint32_t f;
             int g;
-            if (i < 16) f = (b & c) | (~b & d), g = i;
-            else if (i < 32) f = (d & b) | (~d & c), g = (5 * i + 1) % 16;
-            else if (i < 48) f = b ^ c ^ d, g = (3 * i + 5) % 16;
-            else f = c ^ (b | ~d), g = (7 * i) % 16;
+            if (i < 16)
+                f = (b & c) | (~b & d), g = i;
+            else if (i < 32)
+                f = (d & b) | (~d & c), g = (5 * i + 1) % 16;
+            else if (i < 48)
+                f = b ^ c ^ d, g = (3 * i + 5) % 16;
+            else
+                f = c ^ (b | ~d), g = (7 * i) % 16;
             const uint32_t next = d;
             d = c;
             c = b;
@@ -101,7 +109,8 @@ int EVP_EncodeBlock(unsigned char* t, const unsigned char* f, int n) {
     int written = 0;
     for (int i = 0; i < n; i += 3) {
         const int left = n - i;
-        const uint32_t v = uint32_t(f[i]) << 16 | (left > 1 ? uint32_t(f[i + 1]) << 8 : 0) | (left > 2 ? f[i + 2] : 0);
+        const uint32_t v =
+            uint32_t(f[i]) << 16 | (left > 1 ? uint32_t(f[i + 1]) << 8 : 0) | (left > 2 ? f[i + 2] : 0);
         t[written++] = kLetters[(v >> 18) & 63];
         t[written++] = kLetters[(v >> 12) & 63];
         t[written++] = left > 1 ? kLetters[(v >> 6) & 63] : '=';

@@ -37,8 +37,9 @@ struct ShortestFloat {
     const char* text;
 };
 inline constexpr ShortestFloat kShortestFloats[] = {
-    {0.1f, "0.1"}, {3.4028235e38f, "3.4028235e+38"}, {1e-45f, "1e-45"},
-    {16777216.f, "16777216"}, {0.3f, "0.3"}, {1e10f, "1e+10"},
+    {0.1f, "0.1"},     {3.4028235e38f, "3.4028235e+38"},
+    {1e-45f, "1e-45"}, {16777216.f, "16777216"},
+    {0.3f, "0.3"},     {1e10f, "1e+10"},
 };
 
 // Scientific form: the shortest digits (precision < 0), or that many digits after the point.
@@ -49,9 +50,9 @@ struct Scientific {
     const char* text;
 };
 inline constexpr Scientific kScientific[] = {
-    {1234.5, -1, false, "1.2345e+03"},       {1e-7, -1, false, "1e-07"},
-    {0.1, -1, false, "1e-01"},               {0.1, 16, false, "1.0000000000000001e-01"},
-    {2.0 / 3, 6, false, "6.666667e-01"},     {0.1, 8, true, "1.00000001e-01"},
+    {1234.5, -1, false, "1.2345e+03"},   {1e-7, -1, false, "1e-07"},
+    {0.1, -1, false, "1e-01"},           {0.1, 16, false, "1.0000000000000001e-01"},
+    {2.0 / 3, 6, false, "6.666667e-01"}, {0.1, 8, true, "1.00000001e-01"},
     {1e300, 3, false, "1.000e+300"},
 };
 
@@ -63,9 +64,9 @@ struct Parse {
     int error;
 };
 inline constexpr Parse kParses[] = {
-    {"1.5", 1.5, 3, 0},     {"-0.25e2x", -25, 7, 0}, {"1e", 1, 1, 0},       {".5", 0.5, 2, 0},
-    {"+1", 0, 0, EINVAL},   {"0x10", 0, 1, 0},       {"1e400", 0, 5, ERANGE}, {"abc", 0, 0, EINVAL},
-    {" 1", 0, 0, EINVAL},   {"-", 0, 0, EINVAL},     {"7.", 7, 2, 0},       {"2e+3", 2000, 4, 0},
+    {"1.5", 1.5, 3, 0},   {"-0.25e2x", -25, 7, 0}, {"1e", 1, 1, 0},         {".5", 0.5, 2, 0},
+    {"+1", 0, 0, EINVAL}, {"0x10", 0, 1, 0},       {"1e400", 0, 5, ERANGE}, {"abc", 0, 0, EINVAL},
+    {" 1", 0, 0, EINVAL}, {"-", 0, 0, EINVAL},     {"7.", 7, 2, 0},         {"2e+3", 2000, 4, 0},
 };
 
 // A JSON text read and written back by OrbJSON.
@@ -76,7 +77,8 @@ struct Json {
 inline constexpr Json kJson[] = {
     {"[0.1,1.0e21,1.5e-7,-0.0,3.0,123456.789,1.0e300,0.30000000000000004,2.5e-308]",
      "[0.1,1E+21,1.5E-07,0,3,123456.789,1E+300,0.3,2.5E-308]"},
-    {R"({"a":2.5,"b":-1.0e-10,"c":12345678901234567890.0})", R"({"a":2.5,"b":-1E-10,"c":1.23456789012346E+19})"},
+    {R"({"a":2.5,"b":-1.0e-10,"c":12345678901234567890.0})",
+     R"({"a":2.5,"b":-1E-10,"c":1.23456789012346E+19})"},
 };
 
 // `text` repeated `times`: its MD5 (OrbSecurity::Md5Sum) and, for the short ones, its Base64.

@@ -41,7 +41,8 @@ inline int CheckNumbers(const Fail& fail) {
             r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(c.value),
                               std::chars_format::scientific, c.precision);
         else
-            r = std::to_chars(buffer, buffer + sizeof buffer, c.value, std::chars_format::scientific, c.precision);
+            r = std::to_chars(buffer, buffer + sizeof buffer, c.value, std::chars_format::scientific,
+                              c.precision);
         expect(std::string(buffer, r.ptr), c.text, std::string("to_chars(scientific) ") + c.text);
     }
     auto tooSmall = std::to_chars(buffer, buffer + 2, 0.125);
@@ -52,10 +53,10 @@ inline int CheckNumbers(const Fail& fail) {
         double value = -99;
         auto r = std::from_chars(c.text, c.text + std::strlen(c.text), value);
         const int used = static_cast<int>(r.ptr - c.text);
-        const int error = r.ec == std::errc{}                           ? 0
-                          : r.ec == std::errc::invalid_argument         ? EINVAL
-                          : r.ec == std::errc::result_out_of_range      ? ERANGE
-                                                                        : -1;
+        const int error = r.ec == std::errc{}                      ? 0
+                          : r.ec == std::errc::invalid_argument    ? EINVAL
+                          : r.ec == std::errc::result_out_of_range ? ERANGE
+                                                                   : -1;
         if (used != c.used || error != c.error || (error == 0 && value != c.value) || (error && value != -99))
             fail(std::string("from_chars \"") + c.text + "\": used " + std::to_string(used) + ", error " +
                  std::to_string(error) + ", value " + std::to_string(value));
