@@ -3,7 +3,8 @@
 //  2. the gallery, stepped frame by frame: a tap on its button, then the canvas against the native
 //     `crossroads --screenshot` of the same frame with the same touch;
 //  3. a reload (same browser profile) finds the stored press count: the button keeps its pressed colour;
-//  4. the gallery running freely: frame time in the page.
+//  4. every scene of assets/scenes, stepped 30 frames, against the native screenshot of that frame;
+//  5. the gallery running freely: frame time in the page.
 //
 //   node app/web/test/browser-test.mjs --site build/web --crossroads build/release/app/crossroads/crossroads \
 //        --chromium /usr/bin/chromium --modules ~/.cache/crossroads-web/node
@@ -12,6 +13,7 @@ import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 import { serve } from '../serve.mjs';
 
@@ -44,24 +46,27 @@ function check(ok, what, detail = '') {
   console.log(`browser: ${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ` (${detail})` : ''}`);
 }
 
-// The native frame: the same scene, the same touch at the same frames.
-function nativeScreenshot() {
-  const script = path.join(work, 'tap.txt');
-  fs.writeFileSync(script, `${kTap.began} touch 0 began ${kTap.x} ${kTap.y}\n` +
-                           `${kTap.ended} touch 0 ended ${kTap.x} ${kTap.y}\n`);
-  const png = path.join(work, 'native.png');
-  execFileSync(options.crossroads, ['--headless', '--scene', 'scenes/Gallery', '--frames', String(kTap.frames),
-    '--input-script', script, '--data-dir', path.join(work, 'native-data'), '--screenshot', png],
-  { stdio: 'pipe' });  // its log shows only when it fails
-  return 'data:image/png;base64,' + fs.readFileSync(png).toString('base64');
+// The native frame after `frames` frames of the scene (with a scripted input), as a data URL.
+let shots = 0;
+function nativeScreenshot(scene, frames, script = '') {
+  const name = `native-${++shots}`;
+  const args = ['--headless', '--scene', scene, '--frames', String(frames), '--data-dir',
+    path.join(work, `${name}-data`), '--screenshot', path.join(work, `${name}.png`)];
+  if (script) {
+    fs.writeFileSync(path.join(work, `${name}.txt`), script);
+    args.push('--input-script', path.join(work, `${name}.txt`));
+  }
+  execFileSync(options.crossroads, args, { stdio: 'pipe' });  // its log shows only when it fails
+  return 'data:image/png;base64,' + fs.readFileSync(path.join(work, `${name}.png`)).toString('base64');
 }
 
 async function open(browser, url, errors) {
-  const page = await browser.newPage();
+  const page = await browser.newPage();  // a browser or one of its contexts
   await page.emulate(kPhone);
   page.on('pageerror', (e) => errors.push(String(e)));
+  // The page's own errors, and the engine's error lines (its log goes to the console).
   page.on('console', (m) => {
-    if (m.type() === 'error') errors.push(m.text());
+    if (m.type() === 'error' || /^\[(Error|Exception|Assert)\]/.test(m.text())) errors.push(m.text());
   });
   await page.goto(url, { waitUntil: 'load' });
   return page;
@@ -119,7 +124,8 @@ const browser = await puppeteer.launch({
   executablePath: options.chromium, headless: true, args, userDataDir: path.join(work, 'profile'),
 });
 try {
-  const reference = nativeScreenshot();
+  const reference = nativeScreenshot('scenes/Gallery', kTap.frames,
+    `${kTap.began} touch 0 began ${kTap.x} ${kTap.y}\n${kTap.ended} touch 0 ended ${kTap.x} ${kTap.y}\n`);
 
   // 1. The start-up scene.
   {
@@ -168,7 +174,22 @@ try {
     await page.close();
   }
 
-  // 4. The gallery running freely: what a frame costs in the page.
+  // 4. Every scene, frame for frame, each in a fresh profile (the native runs start with no data either).
+  const scenes = fs.readdirSync(fileURLToPath(new URL('../../../assets/scenes', import.meta.url)))
+    .filter((f) => f.endsWith('.scene')).map((f) => `scenes/${f.replace(/\.scene$/, '')}`);
+  for (const scene of scenes) {
+    const errors = [];
+    const context = await browser.createBrowserContext();
+    const page = await open(context, `${server.url}?scene=${scene}&step=manual`, errors);
+    await started(page);
+    await page.evaluate(() => Module.crossroads.step(30));
+    const diff = await differingPixels(page, nativeScreenshot(scene, 30));
+    check(errors.length === 0 && diff.count >= 0 && diff.count <= kMaxDifferingPixels,
+      `${scene} matches its native frame`, errors.length ? errors.join('; ') : `${diff.count} pixels differ`);
+    await context.close();
+  }
+
+  // 5. The gallery running freely: what a frame costs in the page.
   {
     const errors = [];
     const page = await open(browser, `${server.url}?scene=scenes/Gallery`, errors);
