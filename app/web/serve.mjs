@@ -13,10 +13,12 @@ const kTypes = {
   '.png': 'image/png', '.ico': 'image/x-icon', '.css': 'text/css',
 };
 
-// Resolves with the listening server; `server.url` is its address.
-export function serve(root, port = 0) {
+// Resolves with the listening server; `server.url` is its address. `routes(request, response)` may answer
+// a request itself (the browser test's own endpoints) by returning true.
+export function serve(root, port = 0, routes = null) {
   const base = fs.realpathSync(root);
   const server = http.createServer((request, response) => {
+    if (routes && routes(request, response)) return;
     let pathname;
     try {
       pathname = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);

@@ -45,10 +45,14 @@ void OnProgress(emscripten_fetch_t* fetch) {
                                                 static_cast<double>(fetch->totalBytes)));
 }
 
+// http and https only; an address without a scheme is the page's own (relative to it).
 bool SpokenScheme(const std::string& url) {
-    std::string head = url.substr(0, 8);
-    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
-    return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
+    size_t colon = url.find(':');
+    if (colon == std::string::npos || url.find_first_of("/?#") < colon) return true;
+    std::string scheme = url.substr(0, colon);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return scheme == "http" || scheme == "https";
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 //     `crossroads --screenshot` of the same frame with the same touch;
 //  3. a reload (same browser profile) finds the stored press count: the button keeps its pressed colour;
 //  4. every scene of assets/scenes, stepped 30 frames, against the native screenshot of that frame;
-//  5. the gallery running freely: frame time in the page.
+//  5. the gallery running freely: frame time in the page;
+//  6. web requests over the page's fetch (checks/NetCheck.cpp) against endpoints served here.
 //
 //   node app/web/test/browser-test.mjs --site build/web --crossroads build/release/app/crossroads/crossroads \
 //        --chromium /usr/bin/chromium --modules ~/.cache/crossroads-web/node
@@ -17,7 +18,7 @@ import { fileURLToPath } from 'node:url';
 
 import { serve } from '../serve.mjs';
 
-const options = { site: 'build/web', crossroads: '', chromium: '/usr/bin/chromium', modules: '' };
+const options = { site: 'build/web', checks: '', crossroads: '', chromium: '/usr/bin/chromium', modules: '' };
 for (let i = 2; i < process.argv.length; i += 2) {
   const key = process.argv[i].replace(/^--/, '');
   if (!(key in options) || i + 1 >= process.argv.length) {
@@ -115,8 +116,30 @@ async function differingPixels(page, reference) {
   }, reference);
 }
 
+// What the page's web requests talk to. /net/slow answers after a few seconds (or when the test ends).
+const held = new Set();
+function netRoutes(request, response) {
+  const url = new URL(request.url, 'http://127.0.0.1');
+  if (!url.pathname.startsWith('/net/')) return false;
+  if (url.pathname === '/net/hello') {
+    response.writeHead(200, { 'Content-Type': 'text/plain', 'X-Check': 'yes' }).end('hello');
+  } else if (url.pathname === '/net/echo') {
+    let body = '';
+    request.on('data', (chunk) => { body += chunk; });
+    request.on('end', () => response.writeHead(200, { 'Content-Type': 'text/plain' }).end(
+      `${request.method}|${request.headers['content-type'] || ''}|${request.headers['x-sign'] || ''}|${body}`));
+  } else if (url.pathname === '/net/slow') {
+    const timer = setTimeout(() => { held.delete(timer); response.end('late'); }, 3000);
+    held.add(timer);
+  } else {
+    response.writeHead(404, { 'Content-Type': 'text/plain' }).end('no such thing');
+  }
+  return true;
+}
+
 const results = {};
 const server = await serve(options.site, 0);
+const netServer = options.checks ? await serve(options.checks, 0, netRoutes) : null;
 const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', '--mute-audio'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root cannot use the sandbox
@@ -202,8 +225,33 @@ try {
       `${results.busyMsPerFrame} ms of game work per frame`);
     await page.close();
   }
+
+  // 6. Web requests in the page.
+  if (netServer) {
+    const errors = [];
+    const lines = [];
+    const page = await browser.newPage();
+    page.on('pageerror', (e) => errors.push(String(e)));
+    const done = new Promise((resolve) => page.on('console', (m) => {
+      if (!m.text().startsWith('net check: ')) return;
+      lines.push(m.text());
+      if (/passed, \d+ failed$/.test(m.text())) resolve();
+    }));
+    await page.goto(`${netServer.url}net-check.html`, { waitUntil: 'load' });
+    await Promise.race([done, new Promise((r) => setTimeout(r, 20000))]);
+    for (const line of lines.filter((l) => !/passed, \d+ failed$/.test(l)))
+      check(line.startsWith('net check: ok'), `web request: ${line.replace(/^net check: (ok  |FAIL) /, '')}`);
+    check(lines.some((l) => /passed, 0 failed$/.test(l)) && errors.length === 0, 'every web request finished',
+      errors.join('; '));
+    await page.close();
+  }
 } finally {
   await browser.close();
+  for (const timer of held) clearTimeout(timer);
+  if (netServer) {
+    netServer.closeAllConnections();
+    netServer.close();
+  }
   server.close();
   fs.rmSync(work, { recursive: true, force: true });
 }
