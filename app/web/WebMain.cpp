@@ -1,5 +1,7 @@
 // crossroads in the browser: the page passes its query as options (index.html?scene=scenes/Gallery becomes
 // --scene scenes/Gallery); the game then runs on the page's animation frames until the page goes.
+#include <emscripten/emscripten.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -27,8 +29,12 @@ const char* kUsage =
 constexpr const char* kAssetsDir = "/assets";
 constexpr const char* kDataDir = "/data";
 
+// The page shows why the game did not start (in place of "Loading..."); the console has the options.
+EM_JS(void, web_show_failure, (const char* text), { Module.crossroadsFail(UTF8ToString(text)); });
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "crossroads: %s\n%s", message.c_str(), kUsage);
+    web_show_failure(("Crossroads cannot start: " + message).c_str());
     return 2;
 }
 

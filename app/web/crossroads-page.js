@@ -17,7 +17,13 @@
   var status = document.getElementById('status');
   Module.print = function (text) { console.log(text); };
   Module.printErr = function (text) { console.warn(text); };
-  Module.setStatus = function (text) { if (status) status.textContent = text; };
+  // The loader reports its progress here; a failure to start stays on the page.
+  var failed = false;
+  Module.setStatus = function (text) { if (status && !failed) status.textContent = text || 'Loading\u2026'; };
+  Module.crossroadsFail = function (text) {
+    failed = true;
+    if (status) status.textContent = text;
+  };
 
   // The persistent data folder is read from IndexedDB before the game starts.
   Module.preRun = [].concat(Module.preRun || []);  // the asset package's loader is in there already
