@@ -42,6 +42,22 @@ set(FREETYPE_INCLUDE_DIR_ft2build "${CROSSROADS_WEB_PREFIX}/include/freetype2" C
 set(FREETYPE_INCLUDE_DIR_freetype2 "${CROSSROADS_WEB_PREFIX}/include/freetype2" CACHE PATH "" FORCE)
 set(FREETYPE_LIBRARY "${CROSSROADS_WEB_PREFIX}/lib/libfreetype.a" CACHE FILEPATH "" FORCE)
 crossroads_web_import(SDL2::SDL2 libSDL2.a INCLUDES SDL2)
+# Header-only libraries come from the machine's Debian packages: only their own folder goes on the include
+# path (through a link in the build tree), never the rest of the host's headers.
+function(crossroads_web_headers target header)
+  string(REGEX REPLACE "/.*" "" top "${header}")
+  find_path(CROSSROADS_WEB_${top}_DIR "${header}" PATHS /usr/include /usr/local/include NO_DEFAULT_PATH
+            NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT CROSSROADS_WEB_${top}_DIR)
+    message(FATAL_ERROR "${header} is not installed (scripts/setup installs it)")
+  endif()
+  file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/web-headers")
+  file(CREATE_LINK "${CROSSROADS_WEB_${top}_DIR}/${top}" "${CMAKE_BINARY_DIR}/web-headers/${top}" SYMBOLIC)
+  add_library(${target} INTERFACE IMPORTED GLOBAL)
+  set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${CMAKE_BINARY_DIR}/web-headers")
+endfunction()
+crossroads_web_headers(nlohmann_json::nlohmann_json nlohmann/json.hpp)
+
 # MD5 and Base64, the only parts of OpenSSL the framework uses, from a small library of the browser build.
 add_library(web_crypto STATIC "${CMAKE_SOURCE_DIR}/app/web/compat/WebCrypto.cpp")
 target_include_directories(web_crypto PUBLIC "${CMAKE_SOURCE_DIR}/app/web/compat")

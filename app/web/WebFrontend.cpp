@@ -12,6 +12,7 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/KeyCode.h"
 #include "engine/render/Screen.h"
@@ -54,6 +55,9 @@ EM_JS(void, web_present, (const unsigned char* rgba, int width, int height), {
 EM_JS(void, web_sync_storage, (), { Module.crossroadsSyncStorage&& Module.crossroadsSyncStorage(); });
 
 EM_JS(void, web_first_frame, (), { Module.crossroadsFirstFrame&& Module.crossroadsFirstFrame(); });
+
+// Links (already limited to http, https and mailto by Application::OpenURL) open beside the game.
+EM_JS(void, web_open_url, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
 
 struct Session {
     std::unique_ptr<engine::Engine> engine;
@@ -237,6 +241,7 @@ void RunInBrowser(std::unique_ptr<engine::Engine> engine, const WebOptions& opti
         s->engine->SetRealtimeSource([start = s->start] { return (emscripten_get_now() - start) / 1000.0; });
     s->storageStamp = StorageStamp(options.dataDir);
     g_session = s;
+    engine::Application::SetOpenURLHandler([](const std::string& url) { web_open_url(url.c_str()); });
     // Sound starts once the page has been touched (browsers hold audio until a gesture).
     engine::AudioOutput::Open();
     engine::Log::Info(std::string("web: ") + std::to_string(engine::Screen::width()) + "x" +

@@ -65,9 +65,12 @@ async function open(browser, url, errors) {
   const page = await browser.newPage();  // a browser or one of its contexts
   await page.emulate(kPhone);
   page.on('pageerror', (e) => errors.push(String(e)));
-  // The page's own errors, and the engine's error lines (its log goes to the console).
+  // The page's own errors, and the engine's error lines (its log goes to the console). The browser's note on
+  // a request that failed is not one: the game gets that failure as the request's result.
   page.on('console', (m) => {
-    if (m.type() === 'error' || /^\[(Error|Exception|Assert)\]/.test(m.text())) errors.push(m.text());
+    const text = m.text();
+    if ((m.type() === 'error' && !text.startsWith('Failed to load resource')) ||
+        /^\[(Error|Exception|Assert)\]/.test(text)) errors.push(text);
   });
   await page.goto(url, { waitUntil: 'load' });
   return page;
