@@ -191,6 +191,18 @@ try {
     check(stored, 'the frame that stored the press wrote the data folder back to IndexedDB');
     check(errors.length === 0, 'the gallery runs without page errors', errors.join('; '));
 
+    // Turned sideways, the frame keeps its aspect and fits the window (bars on the sides).
+    await page.setViewport({ ...kPhone.viewport, width: kPhone.viewport.height, height: kPhone.viewport.width,
+      isLandscape: true });
+    const box = await page.evaluate(async () => {
+      await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));  // the resize is handled
+      const r = Module.canvas.getBoundingClientRect();
+      return { w: r.width, h: r.height, left: r.left, top: r.top, vw: innerWidth, vh: innerHeight };
+    });
+    check(box.h <= box.vh && box.w <= box.vw && Math.abs(box.w / box.h - 540 / 960) < 0.01 && box.left > 0,
+      'sideways the frame fits the window and keeps its aspect', `${Math.round(box.w)}x${Math.round(box.h)} in ${box.vw}x${box.vh}`);
+    await page.setViewport(kPhone.viewport);
+
     // 3. A reload keeps the stored press count.
     await page.reload({ waitUntil: 'load' });
     await started(page);
