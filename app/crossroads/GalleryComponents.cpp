@@ -5,11 +5,16 @@
 #include "engine/controls/ConfirmDialog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/data/Resources.h"
 
 namespace crossroads {
 
 using namespace engine;
+
+namespace {
+constexpr const char* kPressesKey = "gallery_presses";
+}
 
 void GalleryController::Say(const std::string& text) {
     if (status) status->text = text;
@@ -17,17 +22,24 @@ void GalleryController::Say(const std::string& text) {
 }
 
 void GalleryController::Start() {
+    presses_ = Settings::GetInt(kPressesKey, 0);
+    if (presses_ > 0) ShowPresses();
     OnSlider();
 }
 
 void GalleryController::OnButton() {
     ++presses_;
+    Settings::SetInt(kPressesKey, presses_);
+    ShowPresses();
+    Say("Button pressed");
+}
+
+void GalleryController::ShowPresses() {
     if (counter) counter->text = "Pressed " + std::to_string(presses_) + (presses_ == 1 ? " time" : " times");
     // Each press moves the button along a little colour wheel, so a screenshot shows that it was pressed.
     static const Color wheel[] = {Color::FromBytes(30, 110, 220), Color::FromBytes(46, 160, 67),
                                   Color::FromBytes(245, 124, 0), Color::FromBytes(123, 31, 162)};
     if (pressTarget) pressTarget->color = wheel[presses_ % 4];
-    Say("Button pressed");
 }
 
 void GalleryController::OnToggle() {

@@ -15,7 +15,8 @@
 
 namespace crossroads {
 
-// Reacts to the gallery's controls: counts button presses, mirrors the toggle and the slider into texts
+// Reacts to the gallery's controls: counts button presses (kept in the settings as "gallery_presses", so
+// the count survives a restart), mirrors the toggle and the slider into texts
 // and fills, and shows two queued confirm dialogs.
 class GalleryController : public engine::Component {
 public:
@@ -35,6 +36,7 @@ public:
 
 private:
     void Say(const std::string& text);
+    void ShowPresses();
     void OnFirstOk();
     void OnFirstClosed();
     void OnSecondDone();

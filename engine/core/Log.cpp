@@ -1,6 +1,9 @@
 #include "engine/core/Log.h"
 
+#if __has_include(<execinfo.h>)
 #include <execinfo.h>
+#define CROSSROADS_HAS_BACKTRACE 1
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +26,9 @@ int Severity(LogType type) {
 
 // The stack of the caller, one frame per line, for errors and exceptions; plain messages carry none.
 std::string CaptureStack() {
+#ifndef CROSSROADS_HAS_BACKTRACE
+    return {};  // the browser build: the console shows the page's own stack
+#else
     void* frames[32];
     int n = backtrace(frames, 32);
     char** symbols = backtrace_symbols(frames, n);
@@ -34,6 +40,7 @@ std::string CaptureStack() {
     }
     std::free(symbols);
     return text;
+#endif
 }
 }  // namespace
 

@@ -98,7 +98,12 @@ private:
 
     void CheckNotSent(const char* what) const;
     void Finish(Result result, std::string error);
-    void TransferDone(int curlCode);
+    // Success, or a protocol error for a status of 400 and above.
+    void FinishResponse();
+    // One line of the response head (a status line starts over: only the final response is kept).
+    void ReadHeaderLine(std::string_view line);
+    // The transport's end of the transfer (libcurl's result code, or the browser's).
+    void TransferDone(int code);
     void ReleaseHandle();
 
     std::string method_, url_, requestBody_;
@@ -116,8 +121,8 @@ private:
     size_t receivedBytes_ = 0;     // headers and body so far
     bool tooLarge_ = false;
 
-    void* curl_ = nullptr;        // CURL*, while in flight
-    void* headerList_ = nullptr;  // curl_slist*
+    void* curl_ = nullptr;        // the transfer's handle while in flight: CURL*, or emscripten_fetch_t*
+    void* headerList_ = nullptr;  // curl_slist*, or the browser's header list
     char curlError_[256] = {0};   // libcurl's own words, for the log
 };
 

@@ -1,8 +1,12 @@
 #include "engine/platform/Application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/sysinfo.h>
+#endif
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -150,6 +154,11 @@ bool Application::isMobilePlatform() {
 
 NetworkReachability Application::internetReachability() {
     if (g_reachability) return *g_reachability;
+#ifdef __EMSCRIPTEN__
+    // In a page: what the browser knows of its connection.
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                            : NetworkReachability::NotReachable;
+#else
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
     bool up = false;
@@ -157,6 +166,7 @@ NetworkReachability Application::internetReachability() {
         up = a->ifa_addr && (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK);
     freeifaddrs(list);
     return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+#endif
 }
 
 void Application::OverrideReachability(std::optional<NetworkReachability> value) { g_reachability = value; }
@@ -241,9 +251,14 @@ std::string SystemInfo::operatingSystem() {
 }
 
 int SystemInfo::systemMemorySize() {
+#ifdef __EMSCRIPTEN__
+    // In a page: the browser's rounded figure (in GB, where it tells), else 0 like an unknown device.
+    return EM_ASM_INT({ return navigator.deviceMemory ? Math.round(navigator.deviceMemory * 1024) : 0; });
+#else
     struct sysinfo info {};
     if (sysinfo(&info) != 0) return 0;
     return static_cast<int>(static_cast<unsigned long long>(info.totalram) * info.mem_unit / (1024 * 1024));
+#endif
 }
 
 int SystemInfo::processorCount() { return static_cast<int>(std::thread::hardware_concurrency()); }

@@ -15,6 +15,9 @@ std::string HostInfo::hostName() {
 }
 
 std::vector<std::string> HostInfo::IPv4Addresses() {
+#ifdef __EMSCRIPTEN__
+    return {};  // a page sees no network interfaces
+#else
     std::vector<std::string> outside, loopback;
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return {};
@@ -28,6 +31,7 @@ std::vector<std::string> HostInfo::IPv4Addresses() {
     freeifaddrs(list);
     outside.insert(outside.end(), loopback.begin(), loopback.end());
     return outside;
+#endif
 }
 
 long HostInfo::TimeZoneOffsetSecondsAt(std::time_t when) {

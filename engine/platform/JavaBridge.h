@@ -57,7 +57,8 @@ public:
     JavaValue(std::nullptr_t) {}
     JavaValue(bool v) : v_(v) {}
     JavaValue(int32_t v) : v_(v) {}
-    JavaValue(int64_t v) : v_(v) {}
+    // Both 64-bit spellings (int64_t is long on 64-bit Linux, long long on wasm32) make a Java long.
+    JavaValue(long v) : v_(static_cast<int64_t>(v)) {}
     JavaValue(long long v) : v_(static_cast<int64_t>(v)) {}
     JavaValue(float v) : v_(v) {}
     JavaValue(double v) : v_(v) {}

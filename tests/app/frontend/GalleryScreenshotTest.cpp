@@ -79,4 +79,10 @@ TEST_F(GalleryScreenshotTest, ClicksChangeWhatIsDrawn) {
     EXPECT_EQ(s.CountNear(295, 838, 325, 866, {0x2e, 0x7d, 0x32}, 30), 0);  // the toggle is off
 }
 
+TEST_F(GalleryScreenshotTest, ThePressCountSurvivesARestart) {
+    Run("3 click 128 852\n", 6);
+    Shot s = Run("", 4);  // the same data folder: the button shows the colour of one press
+    EXPECT_EQ(s.CountNear(kButtonX, kButtonY, kButtonX + 1, kButtonY + 1, {46, 160, 67}, 2), 1);
+}
+
 }  // namespace

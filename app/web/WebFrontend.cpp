@@ -1,0 +1,253 @@
+#include "app/web/WebFrontend.h"
+
+#include <emscripten/emscripten.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/frontend/Offscreen.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/KeyCode.h"
+#include "engine/render/Screen.h"
+
+namespace {
+
+using engine::InputEvent;
+using engine::Vector2;
+
+constexpr double kMinFrame = 0.001, kMaxFrame = 0.1;
+constexpr float kManualFrame = 1.0f / 60;
+
+// Copies the frame's pixels (RGBA bytes) into the canvas; the ImageData over the wasm memory is kept
+// while the memory has not grown.
+EM_JS(void, web_present, (const unsigned char* rgba, int width, int height), {
+    var canvas = Module.canvas;
+    if (!canvas) return;
+    if (canvas.width != width || canvas.height != height) {
+        canvas.width = width;
+        canvas.height = height;
+        Module.crossroadsLayout&& Module.crossroadsLayout();
+    }
+    var cache = Module.crossroadsImage;
+    if (!cache || cache.ptr != rgba || cache.buffer != HEAPU8.buffer || cache.width != width ||
+        cache.height != height) {
+        cache = Module.crossroadsImage = {
+            ptr : rgba,
+            buffer : HEAPU8.buffer,
+            width : width,
+            height : height,
+            image :
+                new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height),
+            context : canvas.getContext('2d')
+        };
+    }
+    cache.context.putImageData(cache.image, 0, 0);
+});
+
+// Writes the persistent folder back to IndexedDB; a request during a write runs once it is done.
+EM_JS(void, web_sync_storage, (), { Module.crossroadsSyncStorage&& Module.crossroadsSyncStorage(); });
+
+EM_JS(void, web_first_frame, (), { Module.crossroadsFirstFrame&& Module.crossroadsFirstFrame(); });
+
+// Links (already limited to http, https and mailto by Application::OpenURL) open beside the game.
+EM_JS(void, web_open_url, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+
+struct Session {
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<frontend::Offscreen> frame;
+    frontend::WebOptions options;
+    std::vector<unsigned char> rgba;
+    std::map<int, int> fingers;  // browser pointer id -> finger index
+    int nextFinger = 0;
+    double last = 0, start = 0;
+    long frames = 0;
+    double busyMs = 0;  // time spent stepping, drawing and presenting, for the page's statistics
+    bool visible = true;
+    std::string storageStamp;
+    int pendingSteps = 0;
+};
+
+Session* g_session = nullptr;
+
+// A fingerprint of the settings files: a commit changes the write-ahead log or the database.
+std::string StorageStamp(const std::string& dir) {
+    std::string stamp;
+    for (const char* name : {"/settings.db", "/settings.db-wal"}) {
+        struct stat st {};
+        if (stat((dir + name).c_str(), &st) == 0)
+            stamp += std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+                     std::to_string(st.st_mtim.tv_nsec) + ";";
+    }
+    return stamp;
+}
+
+void Present(Session& s) {
+    const frontend::Surface& surface = s.frame->frame();
+    if (!s.frame->hasFrame()) return;
+    const size_t count = surface.pixels.size();
+    s.rgba.resize(count * 4);
+    // 0xAARRGGBB words to the canvas' R, G, B, A bytes; the frame is opaque, as in the window.
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t p = surface.pixels[i];
+        s.rgba[i * 4] = static_cast<unsigned char>(p >> 16);
+        s.rgba[i * 4 + 1] = static_cast<unsigned char>(p >> 8);
+        s.rgba[i * 4 + 2] = static_cast<unsigned char>(p);
+        s.rgba[i * 4 + 3] = 255;
+    }
+    web_present(s.rgba.data(), surface.width, surface.height);
+}
+
+void StepOnce(Session& s, double dt) {
+    s.engine->Step(static_cast<float>(dt));
+    ++s.frames;
+    if (s.frames == 1) web_first_frame();
+    const std::string stamp = StorageStamp(s.options.dataDir);
+    if (stamp != s.storageStamp) {
+        s.storageStamp = stamp;
+        web_sync_storage();
+    }
+}
+
+void Frame(void*) {
+    Session& s = *g_session;
+    const double now = emscripten_get_now();
+    if (s.engine->quitRequested()) {
+        // A page cannot close itself: the game stops stepping and its data is written back.
+        s.engine->DeliverQuit();
+        web_sync_storage();
+        emscripten_cancel_main_loop();
+        return;
+    }
+    if (!s.visible) return;
+    if (s.options.manualSteps) {
+        if (s.pendingSteps == 0) return;
+        for (; s.pendingSteps > 0; --s.pendingSteps) StepOnce(s, kManualFrame);
+    } else {
+        const double dt = s.frames == 0 ? 1.0 / engine::Screen::refreshRate()
+                                        : std::clamp((now - s.last) / 1000.0, kMinFrame, kMaxFrame);
+        StepOnce(s, dt);
+    }
+    s.last = now;
+    Present(s);
+    s.busyMs += emscripten_get_now() - now;
+}
+
+Vector2 ToScreen(float x, float y) {
+    // Canvas pixels (origin top-left) to screen pixels (origin bottom-left).
+    return {x, static_cast<float>(engine::Screen::height()) - y};
+}
+
+}  // namespace
+
+// Called by the page's event listeners (app/web/crossroads-page.js).
+extern "C" {
+
+// kind: 0 down, 1 move, 2 up, 3 cancel. Touch pointers become fingers; mouse and pen the pointer.
+EMSCRIPTEN_KEEPALIVE void crossroads_pointer(int kind, int id, float x, float y, int button, int touch) {
+    if (!g_session) return;
+    Session& s = *g_session;
+    Vector2 p = ToScreen(x, y);
+    if (!touch) {
+        if (kind == 0)
+            engine::Input::Queue(InputEvent::PointerDown(p, button));
+        else if (kind == 1)
+            engine::Input::Queue(InputEvent::PointerMove(p));
+        else
+            engine::Input::Queue(InputEvent::PointerUp(p, button));
+        return;
+    }
+    auto it = s.fingers.find(id);
+    if (kind == 0) {
+        if (it == s.fingers.end()) it = s.fingers.emplace(id, s.nextFinger++).first;
+        engine::Input::Queue(InputEvent::Touch(InputEvent::Kind::TouchBegan, it->second, p));
+        return;
+    }
+    if (it == s.fingers.end()) return;
+    const auto phase = kind == 1   ? InputEvent::Kind::TouchMoved
+                       : kind == 2 ? InputEvent::Kind::TouchEnded
+                                   : InputEvent::Kind::TouchCanceled;
+    engine::Input::Queue(InputEvent::Touch(phase, it->second, p));
+    if (kind >= 2) {
+        s.fingers.erase(it);
+        if (s.fingers.empty()) s.nextFinger = 0;
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void crossroads_wheel(float dx, float dy) {
+    if (g_session) engine::Input::Queue(InputEvent::Scroll({dx, dy}));
+}
+
+// `name` is the engine's key name ("a", "up", "space", "left shift", ...), made by the page from the
+// key's code; unknown names are dropped.
+EMSCRIPTEN_KEEPALIVE void crossroads_key(const char* name, int down) {
+    if (!g_session) return;
+    engine::KeyCode k = engine::KeyCodeFromName(name);
+    if (k == engine::KeyCode::None) return;
+    engine::Input::Queue(down ? InputEvent::KeyDown(k) : InputEvent::KeyUp(k));
+}
+
+EMSCRIPTEN_KEEPALIVE void crossroads_focus(int focused) {
+    if (!g_session) return;
+    if (!focused) engine::Input::Queue(InputEvent::ReleaseAll());
+    g_session->engine->DeliverFocus(focused != 0);
+}
+
+// A hidden page pauses the game (no frames run) and writes its data back.
+EMSCRIPTEN_KEEPALIVE void crossroads_visible(int visible) {
+    if (!g_session || g_session->visible == (visible != 0)) return;
+    Session& s = *g_session;
+    s.visible = visible != 0;
+    if (!s.visible) engine::Input::Queue(InputEvent::ReleaseAll());
+    s.engine->DeliverPause(!s.visible);
+    if (!s.visible) web_sync_storage();
+    s.last = emscripten_get_now();
+}
+
+// Manual stepping: runs n frames at the next animation frame.
+EMSCRIPTEN_KEEPALIVE void crossroads_step(int frames) {
+    if (g_session && frames > 0) g_session->pendingSteps += frames;
+}
+
+EMSCRIPTEN_KEEPALIVE double crossroads_frames() {
+    return g_session ? static_cast<double>(g_session->frames) : 0;
+}
+
+// Milliseconds per frame spent in the game (step, draw, present) since the start.
+EMSCRIPTEN_KEEPALIVE double crossroads_busy_ms_per_frame() {
+    return g_session && g_session->frames > 0 ? g_session->busyMs / static_cast<double>(g_session->frames)
+                                              : 0;
+}
+
+}  // extern "C"
+
+namespace frontend {
+
+void RunInBrowser(std::unique_ptr<engine::Engine> engine, const WebOptions& options) {
+    auto* s = new Session();  // lives as long as the page
+    s->options = options;
+    s->engine = std::move(engine);
+    s->frame = std::make_unique<Offscreen>(*s->engine);
+    s->frame->RenderEveryFrame(true);
+    s->start = s->last = emscripten_get_now();
+    // Stepped by the page, real time follows the steps, as in the headless runner.
+    if (!options.manualSteps)
+        s->engine->SetRealtimeSource([start = s->start] { return (emscripten_get_now() - start) / 1000.0; });
+    s->storageStamp = StorageStamp(options.dataDir);
+    g_session = s;
+    engine::Application::SetOpenURLHandler([](const std::string& url) { web_open_url(url.c_str()); });
+    // Sound starts once the page has been touched (browsers hold audio until a gesture).
+    engine::AudioOutput::Open();
+    engine::Log::Info(std::string("web: ") + std::to_string(engine::Screen::width()) + "x" +
+                      std::to_string(engine::Screen::height()) +
+                      (options.manualSteps ? ", frames stepped by the page" : ""));
+    emscripten_set_main_loop_arg(Frame, nullptr, 0, false);
+}
+
+}  // namespace frontend

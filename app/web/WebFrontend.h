@@ -1,0 +1,30 @@
+#pragma once
+// The browser front-end: the page's animation frames step the engine, the software renderer's frame is
+// copied into the page's canvas, and the canvas' pointer, touch, wheel and key events, the page's focus
+// and visibility reach the engine the way the window's do natively. The persistent data folder lives in
+// the browser's IndexedDB (IDBFS) and is written back after every frame whose settings commit changed it,
+// and whenever the page is hidden.
+//
+//   auto engine = std::make_unique<engine::Engine>(config);
+//   ... register types, load the first scene ...
+//   frontend::RunInBrowser(std::move(engine), options);   // returns at once; the page drives the frames
+#include <memory>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace frontend {
+
+struct WebOptions {
+    // Manual stepping (the browser test): frames run only when the page calls crossroads.step(n), each
+    // 1/60 s long, so a frame can be compared with the native --screenshot of the same frame.
+    bool manualSteps = false;
+    std::string dataDir;  // the mounted persistent folder, written back to IndexedDB
+};
+
+// Takes the engine over for the page's lifetime and starts the animation-frame loop.
+void RunInBrowser(std::unique_ptr<engine::Engine> engine, const WebOptions& options);
+
+}  // namespace frontend

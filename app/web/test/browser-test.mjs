@@ -1,0 +1,275 @@
+// The browser test (scripts/web --test): the built page in headless Chromium emulating a phone.
+//  1. the start-up scene comes up without page errors; time to its first interactive frame;
+//  2. the gallery, stepped frame by frame: a tap on its button, then the canvas against the native
+//     `crossroads --screenshot` of the same frame with the same touch;
+//  3. a reload (same browser profile) finds the stored press count: the button keeps its pressed colour;
+//  4. every scene of assets/scenes, stepped 30 frames, against the native screenshot of that frame;
+//  5. the gallery running freely: frame time in the page;
+//  6. web requests over the page's fetch (checks/NetCheck.cpp) against endpoints served here.
+//
+//   node app/web/test/browser-test.mjs --site build/web --crossroads build/release/app/crossroads/crossroads \
+//        --chromium /usr/bin/chromium --modules ~/.cache/crossroads-web/node
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { serve } from '../serve.mjs';
+
+const options = { site: 'build/web', checks: '', crossroads: '', chromium: '/usr/bin/chromium', modules: '' };
+for (let i = 2; i < process.argv.length; i += 2) {
+  const key = process.argv[i].replace(/^--/, '');
+  if (!(key in options) || i + 1 >= process.argv.length) {
+    console.error(`browser-test: unknown or incomplete option ${process.argv[i]}`);
+    process.exit(2);
+  }
+  options[key] = process.argv[i + 1];
+}
+const puppeteer = createRequire(path.join(path.resolve(options.modules), 'package.json'))('puppeteer-core');
+
+// A phone held upright (the size of a common Android phone).
+const kPhone = {
+  viewport: { width: 393, height: 851, deviceScaleFactor: 2.75, isMobile: true, hasTouch: true },
+  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120 Mobile',
+};
+// The gallery's "Press me" button (screen pixels, origin bottom-left) and the frames of the tap.
+const kTap = { x: 128, y: 852, began: 10, ended: 11, frames: 40 };
+const kButtonPixel = { x: 30, y: 830 };
+const kMaxDifferingPixels = 8;
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'crossroads-web-test-'));
+let passed = 0, failed = 0;
+function check(ok, what, detail = '') {
+  if (ok) passed++;
+  else failed++;
+  console.log(`browser: ${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ` (${detail})` : ''}`);
+}
+
+// The native frame after `frames` frames of the scene (with a scripted input), as a data URL.
+let shots = 0;
+function nativeScreenshot(scene, frames, script = '') {
+  const name = `native-${++shots}`;
+  const args = ['--headless', '--scene', scene, '--frames', String(frames), '--data-dir',
+    path.join(work, `${name}-data`), '--screenshot', path.join(work, `${name}.png`)];
+  if (script) {
+    fs.writeFileSync(path.join(work, `${name}.txt`), script);
+    args.push('--input-script', path.join(work, `${name}.txt`));
+  }
+  execFileSync(options.crossroads, args, { stdio: 'pipe' });  // its log shows only when it fails
+  return 'data:image/png;base64,' + fs.readFileSync(path.join(work, `${name}.png`)).toString('base64');
+}
+
+async function open(browser, url, errors) {
+  const page = await browser.newPage();  // a browser or one of its contexts
+  await page.emulate(kPhone);
+  page.on('pageerror', (e) => errors.push(String(e)));
+  // The page's own errors, and the engine's error lines (its log goes to the console). The browser's note on
+  // a request that failed is not one: the game gets that failure as the request's result.
+  page.on('console', (m) => {
+    const text = m.text();
+    if ((m.type() === 'error' && !text.startsWith('Failed to load resource')) ||
+        /^\[(Error|Exception|Assert)\]/.test(text)) errors.push(text);
+  });
+  await page.goto(url, { waitUntil: 'load' });
+  return page;
+}
+
+// Waits until the game has started (main ran) on a page stepped by hand.
+async function started(page) {
+  await page.waitForFunction(() => window.Module && Module.calledRun && Module._crossroads_frames, { timeout: 60000 });
+}
+
+// The screen point (origin bottom-left) as a page point for a touch.
+async function pagePoint(page, x, y) {
+  return page.evaluate((x, y) => {
+    const r = Module.canvas.getBoundingClientRect();
+    return { x: r.left + (x + 0.5) * r.width / Module.canvas.width,
+             y: r.top + (Module.canvas.height - y - 0.5) * r.height / Module.canvas.height };
+  }, x, y);
+}
+
+async function pixel(page, x, y) {
+  return page.evaluate((x, y) => Array.from(
+    Module.canvas.getContext('2d').getImageData(x, Module.canvas.height - 1 - y, 1, 1).data.slice(0, 3)), x, y);
+}
+
+// Pixels whose colour differs from the reference image by more than a rounding step.
+async function differingPixels(page, reference) {
+  return page.evaluate(async (reference) => {
+    const image = new Image();
+    image.src = reference;
+    await image.decode();
+    const c = document.createElement('canvas');
+    c.width = image.width;
+    c.height = image.height;
+    const ctx = c.getContext('2d');
+    ctx.drawImage(image, 0, 0);
+    const want = ctx.getImageData(0, 0, c.width, c.height).data;
+    const canvas = Module.canvas;
+    if (canvas.width !== c.width || canvas.height !== c.height) return { size: false, count: -1 };
+    const got = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let count = 0;
+    for (let i = 0; i < got.length; i += 4) {
+      if (Math.abs(got[i] - want[i]) > 2 || Math.abs(got[i + 1] - want[i + 1]) > 2 ||
+          Math.abs(got[i + 2] - want[i + 2]) > 2) count++;
+    }
+    return { size: true, count };
+  }, reference);
+}
+
+// What the page's web requests talk to. /net/slow answers after a few seconds (or when the test ends).
+const held = new Set();
+function netRoutes(request, response) {
+  const url = new URL(request.url, 'http://127.0.0.1');
+  if (!url.pathname.startsWith('/net/')) return false;
+  if (url.pathname === '/net/hello') {
+    response.writeHead(200, { 'Content-Type': 'text/plain', 'X-Check': 'yes' }).end('hello');
+  } else if (url.pathname === '/net/echo') {
+    let body = '';
+    request.on('data', (chunk) => { body += chunk; });
+    request.on('end', () => response.writeHead(200, { 'Content-Type': 'text/plain' }).end(
+      `${request.method}|${request.headers['content-type'] || ''}|${request.headers['x-sign'] || ''}|${body}`));
+  } else if (url.pathname === '/net/slow') {
+    const timer = setTimeout(() => { held.delete(timer); response.end('late'); }, 3000);
+    held.add(timer);
+  } else {
+    response.writeHead(404, { 'Content-Type': 'text/plain' }).end('no such thing');
+  }
+  return true;
+}
+
+const results = {};
+const server = await serve(options.site, 0);
+const netServer = options.checks ? await serve(options.checks, 0, netRoutes) : null;
+const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', '--mute-audio'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root cannot use the sandbox
+const browser = await puppeteer.launch({
+  executablePath: options.chromium, headless: true, args, userDataDir: path.join(work, 'profile'),
+});
+try {
+  const reference = nativeScreenshot('scenes/Gallery', kTap.frames,
+    `${kTap.began} touch 0 began ${kTap.x} ${kTap.y}\n${kTap.ended} touch 0 ended ${kTap.x} ${kTap.y}\n`);
+
+  // 1. The start-up scene.
+  {
+    const errors = [];
+    const page = await open(browser, server.url, errors);
+    const ms = await page.evaluate(() => Module.crossroads.ready);
+    results.firstFrameMs = Math.round(ms);
+    check(errors.length === 0, 'the start-up scene runs without page errors', errors.join('; '));
+    check(ms > 0, 'the first interactive frame', `${results.firstFrameMs} ms after navigation`);
+    await page.close();
+  }
+
+  // 2. The gallery, frame by frame, against the native frame.
+  const url = `${server.url}?scene=scenes/Gallery&step=manual`;
+  {
+    const errors = [];
+    const page = await open(browser, url, errors);
+    await started(page);
+    await page.evaluate((n) => Module.crossroads.step(n), kTap.began - 1);
+    const at = await pagePoint(page, kTap.x, kTap.y);
+    await page.touchscreen.touchStart(at.x, at.y);
+    await page.evaluate(() => Module.crossroads.step(1));
+    await page.touchscreen.touchEnd();
+    await page.evaluate((n) => Module.crossroads.step(n), kTap.frames - kTap.ended + 1);
+    const frames = await page.evaluate(() => Module.crossroads.frames());
+    check(frames === kTap.frames, `the page stepped ${kTap.frames} frames`, `${frames}`);
+    const diff = await differingPixels(page, reference);
+    check(diff.size, 'the canvas has the native frame\'s size');
+    check(diff.count >= 0 && diff.count <= kMaxDifferingPixels, 'the tapped gallery matches the native screenshot',
+      `${diff.count} pixels differ`);
+    const button = await pixel(page, kButtonPixel.x, kButtonPixel.y);
+    // Blue before, green after one press (a little darker while the pointer rests on it).
+    check(button[1] > 140 && button[0] < 80 && button[2] < 100, 'the tap pressed the button', `its colour is ${button}`);
+    // The press was stored after its frame; the page writes the data folder back on its own.
+    const stored = await page.waitForFunction(() => Module.crossroads.storedCount > 0, { timeout: 10000 })
+      .then(() => true, () => false);
+    check(stored, 'the frame that stored the press wrote the data folder back to IndexedDB');
+    check(errors.length === 0, 'the gallery runs without page errors', errors.join('; '));
+
+    // Turned sideways, the frame keeps its aspect and fits the window (bars on the sides).
+    await page.setViewport({ ...kPhone.viewport, width: kPhone.viewport.height, height: kPhone.viewport.width,
+      isLandscape: true });
+    const box = await page.evaluate(async () => {
+      await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));  // the resize is handled
+      const r = Module.canvas.getBoundingClientRect();
+      return { w: r.width, h: r.height, left: r.left, top: r.top, vw: innerWidth, vh: innerHeight };
+    });
+    check(box.h <= box.vh && box.w <= box.vw && Math.abs(box.w / box.h - 540 / 960) < 0.01 && box.left > 0,
+      'sideways the frame fits the window and keeps its aspect', `${Math.round(box.w)}x${Math.round(box.h)} in ${box.vw}x${box.vh}`);
+    await page.setViewport(kPhone.viewport);
+
+    // 3. A reload keeps the stored press count.
+    await page.reload({ waitUntil: 'load' });
+    await started(page);
+    await page.evaluate(() => Module.crossroads.step(3));
+    const kept = await pixel(page, kButtonPixel.x, kButtonPixel.y);
+    check(kept.join() === '46,160,67', 'a reload keeps the stored press count', `the button is ${kept}`);
+    await page.close();
+  }
+
+  // 4. Every scene, frame for frame, each in a fresh profile (the native runs start with no data either).
+  const scenes = fs.readdirSync(fileURLToPath(new URL('../../../assets/scenes', import.meta.url)))
+    .filter((f) => f.endsWith('.scene')).map((f) => `scenes/${f.replace(/\.scene$/, '')}`);
+  for (const scene of scenes) {
+    const errors = [];
+    const context = await browser.createBrowserContext();
+    const page = await open(context, `${server.url}?scene=${scene}&step=manual`, errors);
+    await started(page);
+    await page.evaluate(() => Module.crossroads.step(30));
+    const diff = await differingPixels(page, nativeScreenshot(scene, 30));
+    check(errors.length === 0 && diff.count >= 0 && diff.count <= kMaxDifferingPixels,
+      `${scene} matches its native frame`, errors.length ? errors.join('; ') : `${diff.count} pixels differ`);
+    await context.close();
+  }
+
+  // 5. The gallery running freely: what a frame costs in the page.
+  {
+    const errors = [];
+    const page = await open(browser, `${server.url}?scene=scenes/Gallery`, errors);
+    await page.evaluate(() => Module.crossroads.ready);
+    await new Promise((r) => setTimeout(r, 3000));
+    const stats = await page.evaluate(() => ({ frames: Module.crossroads.frames(), busy: Module.crossroads.busyMsPerFrame() }));
+    results.freeFrames = stats.frames;
+    results.busyMsPerFrame = Number(stats.busy.toFixed(2));
+    check(stats.frames > 30, 'the gallery runs on animation frames', `${stats.frames} frames in 3 s, ` +
+      `${results.busyMsPerFrame} ms of game work per frame`);
+    await page.close();
+  }
+
+  // 6. Web requests in the page.
+  if (netServer) {
+    const errors = [];
+    const lines = [];
+    const page = await browser.newPage();
+    page.on('pageerror', (e) => errors.push(String(e)));
+    const done = new Promise((resolve) => page.on('console', (m) => {
+      if (!m.text().startsWith('net check: ')) return;
+      lines.push(m.text());
+      if (/passed, \d+ failed$/.test(m.text())) resolve();
+    }));
+    await page.goto(`${netServer.url}net-check.html`, { waitUntil: 'load' });
+    await Promise.race([done, new Promise((r) => setTimeout(r, 20000))]);
+    for (const line of lines.filter((l) => !/passed, \d+ failed$/.test(l)))
+      check(line.startsWith('net check: ok'), `web request: ${line.replace(/^net check: (ok  |FAIL) /, '')}`);
+    check(lines.some((l) => /passed, 0 failed$/.test(l)) && errors.length === 0, 'every web request finished',
+      errors.join('; '));
+    await page.close();
+  }
+} finally {
+  await browser.close();
+  for (const timer of held) clearTimeout(timer);
+  if (netServer) {
+    netServer.closeAllConnections();
+    netServer.close();
+  }
+  server.close();
+  fs.rmSync(work, { recursive: true, force: true });
+}
+console.log(`browser: ${JSON.stringify(results)}`);
+console.log(`browser: ${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
