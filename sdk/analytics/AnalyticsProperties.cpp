@@ -25,8 +25,9 @@ const Value* Properties::Find(const std::string& key) const {
 std::string Properties::ToJson() const {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
     for (const auto& [key, value] : entries_) {
+        // A structured binding is captured through a named reference (not every compiler takes it plain).
         std::visit(
-            [&](const auto& v) {
+            [&object, &key = key](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, UtcTime>)
                     object[key] = IsoUtcText(v.ticks);
