@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 // The list form of this search takes the open cell of least cost, the earliest added on a tie, and never
@@ -20,6 +21,12 @@ bool PathFind::AstarIsBlock(int x, int y) const {
 bool PathFind::AStarSearch(const Grid& map, int startX, int startY, int endX, int endY) {
     astarPathCount = 0;
     astarPathList.clear();
+    for (const int coordinate : {startX, startY, endX, endY}) {
+        if (coordinate < -kMaxCoordinate || coordinate > kMaxCoordinate) {
+            throw InvalidGridError("PathFind: coordinate " + std::to_string(coordinate) + " beyond ±" +
+                                   std::to_string(kMaxCoordinate));
+        }
+    }
     _map = &map;
     _startX = startX;
     _startY = startY;

@@ -36,6 +36,9 @@ public:
 
     // True when a path was found. The start cell is not tested (it may be blocked or outside the grid); a
     // blocked goal fails at once, a goal outside the grid once the reachable cells are used up.
+    // Coordinates beyond ±kMaxCoordinate are a caller error (InvalidGridError): the distances between them
+    // would not fit an int.
+    static constexpr int kMaxCoordinate = 1 << 28;
     bool AStarSearch(const Grid& map, int startX, int startY, int endX, int endY);
     // True only for a cell inside the grid whose value is 0.
     bool AstarIsBlock(int x, int y) const;

@@ -15,6 +15,7 @@
 #include "app/frontend/Offscreen.h"
 #include "app/frontend/WindowFrontend.h"
 #include "engine/controls/ControlsTypes.h"
+#include "engine/core/Config.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneManager.h"
@@ -44,13 +45,18 @@ const char* kUsage =
     "  --data-dir DIR        the persistent data folder (default: $CROSSROADS_DATA_DIR, else\n"
     "                        $XDG_DATA_HOME/crossroads or ~/.local/share/crossroads)\n"
     "  --assets DIR          the assets folder (default: $CROSSROADS_ASSETS, else the built-in one)\n"
-    "  --config FILE         deployment settings over assets/config/default.toml\n"
+    "  --config FILE         deployment settings over assets/config/default.toml (must be readable)\n"
     "  --lang CODE           the system language to use (fr, de_DE.UTF-8, ...; default: LC_ALL/LANG)\n"
     "  --help                show this text\n";
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "crossroads: %s\n(try --help)\n", message.c_str());
     return 2;
+}
+
+int BuildFailed(const std::string& scene) {
+    std::fprintf(stderr, "crossroads: scene '%s' could not be built\n", scene.c_str());
+    return 1;
 }
 
 bool ParseInt(const std::string& text, long& out) {
@@ -131,6 +137,14 @@ int main(int argc, char** argv) {
         script = ss.str();
     }
 
+    // A settings file named on the command line must be there and readable: running on defaults the
+    // operator did not ask for (a test endpoint, no keys) would go unnoticed.
+    if (!configFile.empty()) {
+        engine::Config probe;
+        std::string error;
+        if (!probe.LoadFile(configFile, false, &error)) return Fail(error);
+    }
+
     engine::EngineConfig config;
     config.assetsDir = assets;
     config.dataDir = engine::Application::ResolveDataDir(dataDir);
@@ -155,13 +169,25 @@ int main(int argc, char** argv) {
         loading = engine::SceneManager::LoadScene(static_cast<int>(index));
     else
         loading = engine::SceneManager::LoadScene(scene);
-    if (!loading) return Fail("cannot load scene '" + (scene.empty() ? std::string("0") : scene) + "'");
+    const std::string sceneName = scene.empty() ? std::string("0") : scene;
+    if (!loading) return Fail("cannot load scene '" + sceneName + "'");
+    // The scene is built at the end of the first frame. When it cannot be (its data has errors, already
+    // logged with file and position), the game stops instead of running an empty scene.
+    bool built = false, buildFailed = false;
+    engine::SceneManager::sceneLoaded.Add([&built](engine::Scene&) { built = true; });
+    int framesSeen = 0;
+    engine.AddFrameHook(engine::FramePhase::Input, [&] {
+        if (built || buildFailed || ++framesSeen < 2) return;
+        buildFailed = true;
+        engine.RequestQuit();
+    });
 
     if (window) {
         frontend::WindowOptions options;
         options.maxFrames = frames;
         options.screenshotPath = screenshot;
         int status = frontend::RunWindow(engine, options);
+        if (buildFailed) return BuildFailed(sceneName);
         if (status == 0) return 0;
         if (mode == Mode::Window) return 1;
         engine::Log::Warning("crossroads: no window; running headless");
@@ -176,6 +202,9 @@ int main(int argc, char** argv) {
         if (shot && ran + 1 == frames) shot->RenderNextFrame();
         engine.Step(static_cast<float>(frameTime));
     }
+    // With --frames 1 the load ends the only frame: look once more.
+    if (ran > 0 && !built) buildFailed = true;
+    if (buildFailed) return BuildFailed(sceneName);
     engine::Scene* active = engine.activeScene();
     engine::Log::Info("crossroads: ran " + std::to_string(ran) + " frames; scene '" + active->name() + "'");
     if (shot) {

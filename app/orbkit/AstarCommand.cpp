@@ -3,8 +3,8 @@
 
 #include "app/orbkit/Command.h"
 #include "app/orbkit/CommandGroups.h"
+#include "engine/files/SafeFile.h"
 #include "navigation/PathFind.h"
-#include "orbkit/utils/FileUtil.h"
 
 namespace orbkit_tool {
 
@@ -14,7 +14,8 @@ constexpr const char* kHelp =
     "usage: orbkit astar --grid FILE --from X,Y --to X,Y\n\n"
     "Finds a shortest 4-connected path with the framework's grid A*. The grid file holds one row of 0/1\n"
     "digits per line (1 walkable, 0 blocked), row 0 first; X is the column, Y the row. Prints the path as\n"
-    "'x,y' lines from start to goal, or fails with \"no path\".\n";
+    "'x,y' lines from start to goal, or fails with \"no path\". At most 4194304 cells (a grid file of at\n"
+    "most 64 MiB); coordinates within +-268435456.\n";
 
 Vector2i ParseCell(const std::string& option, const std::string& text) {
     const std::size_t comma = text.find(',');
@@ -30,9 +31,15 @@ Vector2i ParseCell(const std::string& option, const std::string& text) {
     throw CommandError(option + " wants X,Y (two integers), not '" + text + "'");
 }
 
+// A grid's cells are checked before anything is made for them.
+constexpr std::size_t kMaxGridCells = std::size_t{1} << 22;
+
 PathFind::Grid ReadGrid(const std::string& path) {
-    const std::optional<std::string> text = OrbKit::Utils::FileUtil::ReadAllText(path);
-    if (!text) throw CommandError("cannot read grid file " + path);
+    std::string error;
+    std::optional<std::string> text =
+        engine::SafeFile::ReadText(path, CommandContext::kMaxInputBytes, &error);
+    if (!text) throw CommandError("cannot read grid file " + path + " (" + error + ")");
+    if (text->starts_with("\xEF\xBB\xBF")) text->erase(0, 3);
     std::vector<std::string> rows;
     std::size_t start = 0;
     while (start <= text->size()) {
@@ -46,6 +53,10 @@ PathFind::Grid ReadGrid(const std::string& path) {
     while (!rows.empty() && rows.back().empty()) rows.pop_back();
     if (rows.empty()) throw CommandError("grid file " + path + " holds no rows");
     const std::size_t width = rows.front().size();
+    if (width > kMaxGridCells / rows.size())
+        throw CommandError("grid of " + std::to_string(width) + " x " + std::to_string(rows.size()) +
+                           " cells is larger than " + std::to_string(kMaxGridCells) +
+                           " cells, the most astar searches");
     PathFind::Grid map(width, std::vector<int>(rows.size()));
     for (std::size_t y = 0; y < rows.size(); ++y) {
         if (rows[y].size() != width) {
@@ -74,7 +85,13 @@ int Run(CommandContext& context) {
     const Vector2i from = ParseCell("--from", options.Required("--from"));
     const Vector2i to = ParseCell("--to", options.Required("--to"));
     PathFind finder;
-    if (!finder.AStarSearch(map, from.x, from.y, to.x, to.y)) throw CommandError("no path");
+    bool found = false;
+    try {
+        found = finder.AStarSearch(map, from.x, from.y, to.x, to.y);
+    } catch (const InvalidGridError& e) {
+        throw CommandError(e.what());
+    }
+    if (!found) throw CommandError("no path");
     for (const Vector2i& cell : finder.astarPathList) context.out << cell.x << ',' << cell.y << '\n';
     return 0;
 }

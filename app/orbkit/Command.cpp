@@ -1,7 +1,8 @@
 #include "app/orbkit/Command.h"
 
 #include <iostream>
-#include <iterator>
+#include <istream>
+#include <ostream>
 
 namespace orbkit_tool {
 
@@ -18,10 +19,26 @@ int CommandContext::PrintHelp(const char* text) const {
     return 0;
 }
 
-std::string CommandContext::ReadInput() const {
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw CommandError("cannot read standard input");
+std::string CommandContext::ReadInput(std::size_t maxBytes) const {
+    std::string bytes;
+    ForEachInputChunk(std::size_t{1} << 16, [&](std::string_view chunk) {
+        if (chunk.size() > maxBytes - bytes.size())
+            throw CommandError("standard input is larger than " + std::to_string(maxBytes >> 20) +
+                               " MiB, the most this command reads");
+        bytes.append(chunk);
+    });
     return bytes;
+}
+
+void CommandContext::ForEachInputChunk(std::size_t chunkBytes,
+                                       const std::function<void(std::string_view)>& take) const {
+    std::string chunk(chunkBytes, '\0');
+    while (in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (got > 0) take(std::string_view(chunk.data(), got));
+    }
+    if (in.bad()) throw CommandError("cannot read standard input");
 }
 
 std::string CommandContext::TakeSubcommand(const char* groupUsage) {

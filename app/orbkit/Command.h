@@ -8,11 +8,14 @@
 //       context.out << OrbKit::OrbSecurity::Md5Sum(context.ReadInput()) << '\n';
 //       return 0;
 //   }
+#include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orbkit_tool {
@@ -29,8 +32,12 @@ struct CommandContext {
 
     bool WantsHelp() const;
     int PrintHelp(const char* text) const;
-    // All of standard input, as bytes.
-    std::string ReadInput() const;
+    // All of standard input, as bytes; CommandError beyond maxBytes (commands that need their whole input
+    // in memory read at most this much; the others stream).
+    static constexpr std::size_t kMaxInputBytes = std::size_t{64} << 20;
+    std::string ReadInput(std::size_t maxBytes = kMaxInputBytes) const;
+    // Standard input in pieces of at most chunkBytes, as they come.
+    void ForEachInputChunk(std::size_t chunkBytes, const std::function<void(std::string_view)>& take) const;
     // The next argument as a subcommand name, removed from args; CommandError when it is missing.
     std::string TakeSubcommand(const char* groupUsage);
 };

@@ -18,7 +18,8 @@ constexpr const char* kHelp =
 constexpr const char* kParseHelp =
     "usage: orbkit json parse\n\n"
     "Reads standard input with the framework's forgiving JSON reader and writes the value back as compact\n"
-    "JSON. Text that reads as nothing (blank text, an unclosed container) is written as null.\n";
+    "JSON. Text that reads as nothing (blank text, an unclosed container) is written as null. At most\n"
+    "64 MiB of input (the tree it reads into takes many times that).\n";
 
 int Run(CommandContext& context) {
     if (!context.args.empty() && (context.args.front() == "--help" || context.args.front() == "-h")) {

@@ -3,6 +3,7 @@
 #include "app/orbkit/Command.h"
 #include "app/orbkit/CommandGroups.h"
 #include "orbkit/utils/LZF.h"
+#include "orbkit/utils/LZFStreamDecoder.h"
 
 namespace orbkit_tool {
 
@@ -14,7 +15,9 @@ constexpr const char* kHelp =
     "usage: orbkit lzf compress|decompress\n\n"
     "LZF (liblzf's block format, no header) from standard input to standard output.\n\n"
     "  compress     compresses the input\n"
-    "  decompress   decompresses it; fails on data that is not an LZF stream\n";
+    "  decompress   decompresses it as it comes (any length); fails where the data stops being an LZF\n"
+    "               stream, after writing what came before\n\n"
+    "compress reads at most 64 MiB.\n";
 
 constexpr const char* kCompressHelp =
     "usage: orbkit lzf compress\n\nCompresses standard input to standard output.\n";
@@ -34,20 +37,29 @@ int Run(CommandContext& context) {
     const Options options = Options::Parse(context.args, {}, {});
     if (!options.positional.empty())
         throw CommandError("unexpected argument '" + options.positional.front() + "'");
-    const std::string input = context.ReadInput();
-    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(input.data()),
-                                              input.size());
-    OrbKit::Utils::LZF lzf;
-    std::vector<std::uint8_t> output;
+    auto write = [&](std::span<const std::uint8_t> bytes) {
+        context.out.write(reinterpret_cast<const char*>(bytes.data()),
+                          static_cast<std::streamsize>(bytes.size()));
+    };
     try {
-        output = action == "compress" ? lzf.CompressBytes(bytes) : lzf.DecompressBytes(bytes);
+        if (action == "decompress") {
+            // As it comes: a corrupt stream is found where it breaks, whatever its length.
+            OrbKit::Utils::LZFStreamDecoder decoder;
+            context.ForEachInputChunk(std::size_t{1} << 16, [&](std::string_view chunk) {
+                decoder.Feed({reinterpret_cast<const std::uint8_t*>(chunk.data()), chunk.size()}, write);
+            });
+            decoder.Finish(write);
+            return 0;
+        }
+        // The compressor needs the whole block: its input is bounded.
+        const std::string input = context.ReadInput();
+        OrbKit::Utils::LZF lzf;
+        write(lzf.CompressBytes({reinterpret_cast<const std::uint8_t*>(input.data()), input.size()}));
     } catch (const OrbKit::Utils::LZFDataError& e) {
         throw CommandError(std::string("corrupt LZF data (") + e.what() + ")");
     } catch (const std::out_of_range& e) {
         throw CommandError(e.what());
     }
-    context.out.write(reinterpret_cast<const char*>(output.data()),
-                      static_cast<std::streamsize>(output.size()));
     return 0;
 }
 

@@ -17,8 +17,10 @@ int Run(CommandContext& context) {
     if (context.WantsHelp()) return context.PrintHelp(kHelp);
     const Options options = Options::Parse(context.args, {}, {});
     if (options.positional.size() > 1) throw CommandError("md5 takes at most one TEXT (quote it)");
-    const std::string data = options.positional.empty() ? context.ReadInput() : options.positional.front();
-    context.out << OrbKit::OrbSecurity::Md5Sum(data) << '\n';
+    // Standard input is digested as it comes: any length, little memory.
+    context.out << (options.positional.empty() ? OrbKit::OrbSecurity::Md5Sum(context.in)
+                                               : OrbKit::OrbSecurity::Md5Sum(options.positional.front()))
+                << '\n';
     return 0;
 }
 

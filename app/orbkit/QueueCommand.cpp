@@ -1,12 +1,12 @@
 #include "app/orbkit/QueueCommand.h"
 
 #include <climits>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 
 #include "app/orbkit/CommandGroups.h"
+#include "engine/files/SafeFile.h"
+#include "engine/serialization/NrbfReader.h"
 #include "orbkit/services/TrackQueueFile.h"
 #include "orbkit/utils/OrbJSON.h"
 
@@ -53,13 +53,10 @@ std::string TakeFile(CommandContext& context) {
 int Dump(CommandContext& context) {
     if (context.WantsHelp()) return context.PrintHelp(kDumpHelp);
     const std::string path = TakeFile(context);
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw CommandError("cannot read " + path);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) throw CommandError("cannot read " + path);
     std::string error;
-    const auto items =
-        TrackQueueFile::Decode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, &error);
+    const auto bytes = engine::SafeFile::Read(path, engine::NrbfReadLimits{}.maxFileBytes, &error);
+    if (!bytes) throw CommandError("cannot read the queue file: " + error);
+    const auto items = TrackQueueFile::Decode(*bytes, &error);
     if (!items) throw CommandError(path + " is not a tracker queue file: " + error);
     for (const TrackItem& item : *items) context.out << QueueItemToJson(item) << '\n';
     return 0;

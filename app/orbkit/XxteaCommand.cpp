@@ -20,7 +20,8 @@ constexpr const char* kHelp =
     "  decrypt   reads ciphertext (Base64 text with --base64) and writes the plaintext\n\n"
     "  --key KEY        the key text (visible to other users in the process list)\n"
     "  --key-file FILE  the key from a file; one trailing line break is dropped\n"
-    "  --base64         Base64 on the ciphertext side\n";
+    "  --base64         Base64 on the ciphertext side\n\n"
+    "At most 64 MiB of input (of ciphertext bytes when decrypting Base64, which is read as it comes).\n";
 
 constexpr const char* kEncryptHelp =
     "usage: orbkit xxtea encrypt (--key KEY | --key-file FILE) [--base64]\n\n"
@@ -46,6 +47,35 @@ std::string KeyOf(const Options& options) {
     return *key;
 }
 
+// Base64 text from standard input, decoded as it comes: only the bytes are held, never the text. Spaces,
+// tabs and line breaks are ignored; padding may only end the text.
+std::vector<std::uint8_t> DecodeBase64Input(const CommandContext& context) {
+    std::vector<std::uint8_t> bytes;
+    std::string groups;
+    auto decode = [&](std::string_view text) {
+        const std::optional<std::vector<std::uint8_t>> part = OrbKit::OrbBase64::Decode(text);
+        if (!part) throw CommandError("input is not valid Base64");
+        bytes.insert(bytes.end(), part->begin(), part->end());
+    };
+    context.ForEachInputChunk(std::size_t{1} << 16, [&](std::string_view chunk) {
+        for (char c : chunk)
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n') groups += c;
+        if (bytes.size() + groups.size() / 4 * 3 > CommandContext::kMaxInputBytes)
+            throw CommandError("the ciphertext is larger than " +
+                               std::to_string(CommandContext::kMaxInputBytes >> 20) +
+                               " MiB, the most xxtea decrypts");
+        // Whole groups but the last, which alone may carry padding.
+        std::size_t ready = groups.size() / 4 * 4;
+        ready = ready >= 4 ? ready - 4 : 0;
+        if (ready == 0) return;
+        if (groups.find('=') < ready) throw CommandError("input is not valid Base64");
+        decode(std::string_view(groups).substr(0, ready));
+        groups.erase(0, ready);
+    });
+    decode(groups);
+    return bytes;
+}
+
 void Write(std::ostream& out, const std::vector<std::uint8_t>& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
@@ -64,6 +94,14 @@ int Run(CommandContext& context) {
         throw CommandError("unexpected argument '" + options.positional.front() + "'");
     const std::string key = KeyOf(options);
     const bool base64 = options.flags.contains("--base64");
+    if (action == "decrypt" && base64) {
+        const std::optional<std::vector<std::uint8_t>> plain =
+            OrbXxtea::OrbXXTea::Decrypt(DecodeBase64Input(context), key);
+        if (!plain) throw CommandError("cannot decrypt: wrong key or damaged data");
+        Write(context.out, *plain);
+        return 0;
+    }
+    // The cipher mixes every word of the data with every other: the whole input is needed, and bounded.
     const std::string input = context.ReadInput();
     if (action == "encrypt") {
         if (base64)
@@ -72,14 +110,8 @@ int Run(CommandContext& context) {
             Write(context.out, OrbXxtea::OrbXXTea::Encrypt(input, key));
         return 0;
     }
-    std::optional<std::vector<std::uint8_t>> plain;
-    if (base64) {
-        const std::optional<std::vector<std::uint8_t>> cipher = OrbKit::OrbBase64::Decode(input);
-        if (!cipher) throw CommandError("input is not valid Base64");
-        plain = OrbXxtea::OrbXXTea::Decrypt(*cipher, key);
-    } else {
-        plain = OrbXxtea::OrbXXTea::Decrypt(std::vector<std::uint8_t>(input.begin(), input.end()), key);
-    }
+    const std::optional<std::vector<std::uint8_t>> plain =
+        OrbXxtea::OrbXXTea::Decrypt(std::vector<std::uint8_t>(input.begin(), input.end()), key);
     if (!plain) throw CommandError("cannot decrypt: wrong key or damaged data");
     Write(context.out, *plain);
     return 0;

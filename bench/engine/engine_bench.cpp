@@ -1,6 +1,8 @@
-// The engine's hot paths: a frame of many updating objects, reference checks, routine resumes, and
-// instantiating a template of 100 objects.
+// The engine's hot paths: a frame of many updating objects, reference checks, routine resumes,
+// instantiating a template of 100 objects, and tearing down scenes of 10 k to 1 M components.
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "engine/core/ComponentBinder.h"
 #include "engine/core/Engine.h"
@@ -102,6 +104,66 @@ void BM_Instantiate100ObjectTemplate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_Instantiate100ObjectTemplate)->Unit(benchmark::kMicrosecond);
+
+// A scene of n updating components: roots of 99 children each, one routine per 16 components, so every
+// part of the teardown (frame lists, routines, children, roots) has many entries.
+Routine Idle() {
+    while (true) co_await NextFrame();
+}
+
+void FillScene(int n) {
+    Transform* parent = nullptr;
+    for (int i = 0; i < n; ++i) {
+        if (i % 100 == 0) parent = nullptr;
+        Ref<GameObject> g = GameObject::Create("O", parent);
+        auto m = g->AddComponent<Mover>();
+        if (i % 16 == 0) m->StartRoutine(Idle());
+        if (!parent) parent = g->transform();
+    }
+}
+
+// Unloading: the active scene is replaced by an empty one at the end of a frame.
+void BM_SceneUnload(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Engine engine(Quiet());
+    for (auto _ : state) {
+        state.PauseTiming();
+        FillScene(n);
+        engine.Step(1.0f / 60);
+        SceneLoadRequest empty;
+        empty.name = "Empty";
+        engine.RequestSceneLoad(std::move(empty));
+        state.ResumeTiming();
+        engine.Step(1.0f / 60);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_SceneUnload)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// Quitting: the engine tears down everything as it is destroyed.
+void BM_QuitTeardown(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<Engine>(Quiet());
+        FillScene(n);
+        engine->Step(1.0f / 60);
+        state.ResumeTiming();
+        engine.reset();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_QuitTeardown)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

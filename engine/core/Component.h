@@ -77,6 +77,11 @@ private:
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool queuedForStart_ = false;
     bool updatable_ = true;       // transforms never take part in the update loops
+    // Where this component sits in the engine's update, late, fixed and start lists (kNoSlot: not in
+    // it), and its routines that have not finished: a teardown reaches both without walking the lists.
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
+    uint32_t listSlots_[4] = {kNoSlot, kNoSlot, kNoSlot, kNoSlot};
+    std::vector<detail::RoutineState*> routineStates_;
     // Which per-frame operations the concrete type overrides (all, when unknown): the loops skip the rest.
     uint8_t callbacks_ = kAllCallbacks;
 

@@ -1,12 +1,17 @@
 #include "engine/core/Config.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
+#include <limits>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/files/SafeFile.h"
 
 namespace engine {
 
@@ -49,18 +54,24 @@ bool ParseValue(const std::string& raw, std::string& out) {
 }
 }  // namespace
 
-bool Config::LoadFile(const std::string& path, bool optional) {
-    std::ifstream in(path);
-    if (!in) {
-        if (!optional) Log::Error("config: cannot read " + path);
-        return optional;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadText(ss.str(), path);
+bool Config::LoadFile(const std::string& path, bool optional, std::string* error) {
+    std::error_code ec;
+    if (optional && !std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return true;
+    std::string why;
+    std::optional<std::string> text = SafeFile::ReadText(path, kMaxFileBytes, &why);
+    if (!text) return Report("config: " + why, error);
+    return LoadText(*text, path, error);
 }
 
-bool Config::LoadText(const std::string& text, const std::string& origin) {
+bool Config::Report(const std::string& line, std::string* error) {
+    if (error)
+        *error = line;
+    else
+        Log::Error(line);
+    return false;
+}
+
+bool Config::LoadText(const std::string& text, const std::string& origin, std::string* error) {
     std::istringstream in(text);
     std::string line, section;
     int number = 0;
@@ -70,8 +81,7 @@ bool Config::LoadText(const std::string& text, const std::string& origin) {
         if (t.empty()) continue;
         if (t.front() == '[') {
             if (t.back() != ']') {
-                Log::Error(origin + ":" + std::to_string(number) + ": bad section header");
-                return false;
+                return Report(origin + ":" + std::to_string(number) + ": bad section header", error);
             }
             section = Trim(t.substr(1, t.size() - 2));
             continue;
@@ -79,8 +89,7 @@ bool Config::LoadText(const std::string& text, const std::string& origin) {
         size_t eq = t.find('=');
         std::string value;
         if (eq == std::string::npos || !ParseValue(Trim(t.substr(eq + 1)), value)) {
-            Log::Error(origin + ":" + std::to_string(number) + ": expected key = value");
-            return false;
+            return Report(origin + ":" + std::to_string(number) + ": expected key = value", error);
         }
         std::string key = Trim(t.substr(0, eq));
         values_[section.empty() ? key : section + "." + key] = value;
@@ -115,20 +124,48 @@ std::string Config::String(const std::string& key, const std::string& def) const
     return Lookup(key, v) ? v : def;
 }
 
+template <typename T>
+T Config::Refuse(const std::string& key, const std::string& value, const std::string& why, T def) const {
+    if (refused_.insert(key + "=" + value).second) {
+        std::ostringstream line;
+        line << std::boolalpha << "config: " << key << " = " << value << " " << why << "; using " << def;
+        Log::Warning(line.str());
+    }
+    return def;
+}
+
 int Config::Int(const std::string& key, int def) const {
+    return static_cast<int>(Int(key, def, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+long long Config::Int(const std::string& key, long long def, long long min, long long max) const {
     std::string v;
     if (!Lookup(key, v)) return def;
     char* end = nullptr;
-    long n = std::strtol(v.c_str(), &end, 10);
-    return end && *end == '\0' && !v.empty() ? static_cast<int>(n) : def;
+    errno = 0;
+    long long n = std::strtoll(v.c_str(), &end, 10);
+    if (v.empty() || !end || *end != '\0') return Refuse(key, v, "is not an integer", def);
+    if (errno == ERANGE || n < min || n > max)
+        return Refuse(key, v, "is out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")", def);
+    return n;
 }
 
 double Config::Double(const std::string& key, double def) const {
+    return Double(key, def, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+}
+
+double Config::Double(const std::string& key, double def, double min, double max) const {
     std::string v;
     if (!Lookup(key, v)) return def;
     char* end = nullptr;
     double d = std::strtod(v.c_str(), &end);
-    return end && *end == '\0' && !v.empty() ? d : def;
+    if (v.empty() || !end || *end != '\0' || std::isnan(d)) return Refuse(key, v, "is not a number", def);
+    if (!(d >= min && d <= max)) {
+        std::ostringstream range;
+        range << "is out of range (" << min << " to " << max << ")";
+        return Refuse(key, v, range.str(), def);
+    }
+    return d;
 }
 
 bool Config::Bool(const std::string& key, bool def) const {
@@ -136,14 +173,20 @@ bool Config::Bool(const std::string& key, bool def) const {
     if (!Lookup(key, v)) return def;
     if (v == "true" || v == "1") return true;
     if (v == "false" || v == "0") return false;
-    return def;
+    return Refuse(key, v, "is not true or false", def);
 }
 
 std::string Config::Get(const std::string& key, const std::string& def) {
     return Engine::current().deployment().String(key, def);
 }
 int Config::GetInt(const std::string& key, int def) { return Engine::current().deployment().Int(key, def); }
+long long Config::GetInt(const std::string& key, long long def, long long min, long long max) {
+    return Engine::current().deployment().Int(key, def, min, max);
+}
 double Config::GetDouble(const std::string& key, double def) { return Engine::current().deployment().Double(key, def); }
+double Config::GetDouble(const std::string& key, double def, double min, double max) {
+    return Engine::current().deployment().Double(key, def, min, max);
+}
 bool Config::GetBool(const std::string& key, bool def) { return Engine::current().deployment().Bool(key, def); }
 
 }  // namespace engine

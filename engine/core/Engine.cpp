@@ -16,6 +16,11 @@
 namespace engine {
 
 namespace {
+// The order of Component::listSlots_.
+enum FrameList { kUpdateList, kLateList, kFixedList, kStartQueue, kFrameLists };
+}  // namespace
+
+namespace {
 Engine* g_current = nullptr;
 // Frames of fixed steps are capped so that one long frame cannot stall the next ones.
 constexpr int kMaxFixedStepsPerFrame = 50;
@@ -39,7 +44,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
                                                                    : config_.dataDir + "/settings.db");
     deployment_ = std::make_unique<Config>();
     if (!config_.assetsDir.empty()) deployment_->LoadFile(config_.assetsDir + "/config/default.toml", false);
-    if (!config_.userConfigFile.empty()) deployment_->LoadFile(config_.userConfigFile, true);
+    if (!config_.userConfigFile.empty()) deployment_->LoadFile(config_.userConfigFile, false);
 
     scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));
     surviveScene_ = scenes_.back().get();
@@ -147,6 +152,7 @@ void Engine::RunStarts() {
         Component* comp = startQueue_[i];
         if (!comp) continue;
         comp->queuedForStart_ = false;
+        comp->listSlots_[kStartQueue] = Component::kNoSlot;
         if (comp->started_ || comp->IsDestroyRequested() || !comp->isActiveAndEnabled()) continue;
         comp->started_ = true;
         comp->Start();
@@ -189,18 +195,29 @@ void Engine::RegisterObject(GameObject* obj) {
     objects_.insert(obj);
 }
 
+std::vector<Component*>& Engine::FrameListAt(int list) {
+    std::vector<Component*>* lists[kFrameLists] = {&updateList_, &lateList_, &fixedList_, &startQueue_};
+    return *lists[list];
+}
+
+void Engine::Enlist(int list, Component* c) {
+    std::vector<Component*>& entries = FrameListAt(list);
+    c->listSlots_[list] = static_cast<uint32_t>(entries.size());
+    entries.push_back(c);
+}
+
 void Engine::EnrollComponent(Component* c) {
     if (!c->updatable_) return;
-    if (c->callbacks_ & Component::kUpdate) updateList_.push_back(c);
-    if (c->callbacks_ & Component::kLateUpdate) lateList_.push_back(c);
-    if (c->callbacks_ & Component::kFixedUpdate) fixedList_.push_back(c);
+    if (c->callbacks_ & Component::kUpdate) Enlist(kUpdateList, c);
+    if (c->callbacks_ & Component::kLateUpdate) Enlist(kLateList, c);
+    if (c->callbacks_ & Component::kFixedUpdate) Enlist(kFixedList, c);
 }
 
 void Engine::QueueStart(Component* c) {
     if (c->queuedForStart_ || c->started_ || !c->updatable_)
         return;  // transforms have no Start and may be replaced
     c->queuedForStart_ = true;
-    startQueue_.push_back(c);
+    Enlist(kStartQueue, c);
 }
 
 void Engine::ForgetComponent(Component* c) {
@@ -210,9 +227,13 @@ void Engine::ForgetComponent(Component* c) {
 
 void Engine::DropFromLists(Component* c) {
     // Nulled, not erased: a loop of this frame may be walking the list; Compact removes them.
-    for (auto* list : {&updateList_, &lateList_, &fixedList_, &startQueue_})
-        for (auto& entry : *list)
-            if (entry == c) entry = nullptr, listsDirty_ = true;
+    for (int list = 0; list < kFrameLists; ++list) {
+        uint32_t& slot = c->listSlots_[list];
+        if (slot == Component::kNoSlot) continue;
+        FrameListAt(list)[slot] = nullptr;
+        slot = Component::kNoSlot;
+        listsDirty_ = true;
+    }
 }
 
 void Engine::Destroy(Object* obj, float delaySeconds) {
@@ -313,8 +334,10 @@ void Engine::TearDown(GameObject* obj) {
         }
     for (Component* c : obj->components_) TearDownComponent(c, false);
     if (Transform* parent = obj->transform_->parent_) {
+        // Children are torn down from the last one: search from the back.
         auto& s = parent->children_;
-        s.erase(std::find(s.begin(), s.end(), obj->transform_));
+        if (auto it = std::find(s.rbegin(), s.rend(), obj->transform_); it != s.rend())
+            s.erase(std::next(it).base());
     } else if (Scene* scene = obj->scene_) {
         // Scenes are torn down from their last root: search from the back.
         auto& r = scene->roots_;
@@ -326,8 +349,16 @@ void Engine::TearDown(GameObject* obj) {
 
 void Engine::Compact() {
     if (listsDirty_) {
-        for (auto* list : {&updateList_, &lateList_, &fixedList_})
-            list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+        for (int list : {kUpdateList, kLateList, kFixedList}) {
+            std::vector<Component*>& entries = FrameListAt(list);
+            size_t kept = 0;
+            for (Component* c : entries)
+                if (c) {
+                    c->listSlots_[list] = static_cast<uint32_t>(kept);
+                    entries[kept++] = c;
+                }
+            entries.resize(kept);
+        }
         listsDirty_ = false;
     }
     if (routinesDirty_) {

@@ -33,7 +33,8 @@ class Config;
 struct EngineConfig {
     std::string assetsDir;       // where scenes, templates and other data files live
     std::string dataDir;         // persistent data folder; empty: settings stay in memory
-    std::string userConfigFile;  // deployment settings over assets/config/default.toml; empty: none
+    std::string userConfigFile;  // deployment settings over assets/config/default.toml; empty: none (a
+                                 // file named here that cannot be read is logged as an error)
     uint32_t randomSeed = 0x5eed;
     bool consoleLog = true;
 };
@@ -137,6 +138,8 @@ private:
     void Finish(detail::RoutineState& s);
     void MarkDestroyRequested(Object* obj);
     void DropFromLists(Component* c);
+    void Enlist(int list, Component* c);
+    std::vector<Component*>& FrameListAt(int list);
     void TearDownPending();
     void TearDown(GameObject* obj);
     void TearDownComponent(Component* c, bool removeFromOwner);

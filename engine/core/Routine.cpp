@@ -1,5 +1,6 @@
 #include "engine/core/Routine.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/core/Component.h"
@@ -103,6 +104,7 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
     if (!s->coro) return {};
     s->coro.promise().state = s.get();
     routines_.push_back(s);
+    owner->routineStates_.push_back(s.get());
     ResumeOne(*s);
     return RoutineHandle(s);
 }
@@ -111,6 +113,11 @@ void Engine::Finish(detail::RoutineState& s) {
     if (s.done) return;
     s.done = true;
     routinesDirty_ = true;
+    if (auto* owner = static_cast<Component*>(s.owner.Get())) {
+        auto& mine = owner->routineStates_;
+        if (auto it = std::find(mine.rbegin(), mine.rend(), &s); it != mine.rend())
+            mine.erase(std::next(it).base());
+    }
     s.condition = nullptr;
     s.awaited.reset();
     s.op.reset();
@@ -143,9 +150,11 @@ void Engine::StopRoutine(const RoutineHandle& h) {
 }
 
 void Engine::StopRoutinesOf(Component* owner) {
-    for (size_t i = 0; i < routines_.size(); ++i) {
-        auto s = routines_[i];  // Finish may run code that starts routines
-        if (s->done || s->owner.Get() != owner) continue;
+    // Only the owner's own routines, not the engine's whole list: a teardown stops each component's.
+    // A copy, since Finish may run code that starts routines; the engine's list keeps the states alive.
+    const std::vector<detail::RoutineState*> mine = owner->routineStates_;
+    for (detail::RoutineState* s : mine) {
+        if (s->done) continue;
         if (s->running) s->stopRequested = true;
         else Finish(*s);
     }

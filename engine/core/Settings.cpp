@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -9,6 +12,51 @@ namespace engine {
 
 namespace {
 enum ValueType { kInt = 0, kFloat = 1, kString = 2 };
+
+// Why the database at db is not a settings store we can use ("" when it is): damaged pages, or tables
+// of another program or another layout. An empty database is fine: the table is made next. Other
+// failures (a lock held elsewhere, a read error) say nothing about the file and are not reported here.
+std::string Problem(sqlite3* db) {
+    auto rows = [db](const char* sql, std::vector<std::string>& out) -> std::string {
+        sqlite3_stmt* st = nullptr;
+        auto damage = [db]() -> std::string {
+            const int code = sqlite3_errcode(db);
+            return code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? sqlite3_errmsg(db) : "";
+        };
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return damage();
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(st, 0);
+            out.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        }
+        std::string error = rc == SQLITE_DONE ? std::string() : damage();
+        sqlite3_finalize(st);
+        return error;
+    };
+    std::vector<std::string> check, tables, columns;
+    // quick_check reads every page: a damaged file is found here, not on the first write.
+    if (std::string e = rows("PRAGMA quick_check", check); !e.empty()) return e;
+    if (!check.empty() && check[0] != "ok") return "damaged: " + check[0];
+    if (std::string e =
+            rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'", tables);
+        !e.empty())
+        return e;
+    if (tables.empty()) return {};
+    if (tables != std::vector<std::string>{"settings"}) return "holds tables of another program";
+    if (std::string e = rows("SELECT name FROM pragma_table_info('settings')", columns); !e.empty()) return e;
+    if (columns != std::vector<std::string>{"key", "type", "ivalue", "fvalue", "svalue"})
+        return "holds a settings table of another layout";
+    return {};
+}
+
+// A free name beside path for a damaged database: "<path>.damaged-1", "-2", ...
+std::string AsideName(const std::string& path) {
+    for (int n = 1;; ++n) {
+        std::string aside = path + ".damaged-" + std::to_string(n);
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) return aside;
+    }
+}
 
 bool Exec(sqlite3* db, const char* sql) {
     char* err = nullptr;
@@ -28,12 +76,39 @@ Settings::~Settings() {
     if (db_) sqlite3_close(db_);
 }
 
-void Settings::Open() {
+bool Settings::OpenFile() {
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         Log::Error("settings: cannot open " + path_ + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
         if (db_) sqlite3_close(db_);
         db_ = nullptr;
-        return;
+        return false;
+    }
+    return true;
+}
+
+void Settings::Open() {
+    if (!OpenFile()) return;
+    // A database that is damaged or not ours would run the game on defaults and fail every save: it is
+    // kept aside (with its journal files), never deleted, and a fresh one takes its place.
+    if (std::string problem = Problem(db_); !problem.empty()) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        const std::string aside = AsideName(path_);
+        std::error_code ec;
+        std::filesystem::rename(path_, aside, ec);
+        if (ec) {
+            Log::Error("settings: " + path_ + " cannot be used (" + problem +
+                       ") nor moved aside: " + ec.message() + "; settings stay in memory");
+            return;
+        }
+        for (const char* journal : {"-wal", "-shm"}) {
+            std::error_code ignored;
+            if (std::filesystem::exists(path_ + journal, ignored))
+                std::filesystem::rename(path_ + journal, aside + journal, ignored);
+        }
+        Log::Error("settings: " + path_ + " cannot be used (" + problem + "); kept as " + aside +
+                   ", starting with fresh settings");
+        if (!OpenFile()) return;
     }
     sqlite3_busy_timeout(db_, 2000);
     Exec(db_, "PRAGMA journal_mode=WAL");

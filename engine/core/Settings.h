@@ -9,6 +9,8 @@
 // Save), so a crash or kill loses at most the current frame's writes. The database runs in WAL mode: a
 // commit that was interrupted is rolled back on the next open, never half-applied.
 // A key holds one type; reading it as another type gives the default.
+// A database that is damaged or of another layout is renamed to "<path>.damaged-N" (never deleted), a
+// fresh one is started, and one error line says so.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -57,6 +59,7 @@ public:
 private:
     using Value = std::variant<int32_t, float, std::string>;
     void Open();
+    bool OpenFile();
     void MarkDirty(const std::string& key) { dirty_[key] = true; }
 
     std::string path_;

@@ -20,12 +20,14 @@ public:
     explicit Build(std::string origin) : origin_(std::move(origin)) {}
 
     void Error(const DataValue& at, const std::string& message) override {
-        errors.push_back(origin_ + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " + message);
+        errors.push_back(origin_ + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " +
+                         message);
     }
     void ResolveObject(const DataValue& reference, std::function<void(GameObject*)> assign) override {
         pending_.push_back({reference, std::move(assign)});
     }
-    std::shared_ptr<void> LoadAsset(std::type_index type, const DataValue& at, const std::string& path) override {
+    std::shared_ptr<void> LoadAsset(std::type_index type, const DataValue& at,
+                                    const std::string& path) override {
         auto asset = Resources::LoadUntyped(type, path);
         if (!asset) Error(at, "cannot load resource '" + path + "'");
         return asset;
@@ -36,8 +38,8 @@ public:
             Error(v, "expected an object");
             return nullptr;
         }
-        static const char* known[] = {"name", "id", "tag", "layer", "active", "position", "rotation", "scale",
-                                      "components", "children", "template"};
+        static const char* known[] = {"name",     "id",    "tag",        "layer",    "active",  "position",
+                                      "rotation", "scale", "components", "children", "template"};
         for (const auto& [key, value] : v.members) {
             bool ok = false;
             for (const char* k : known) ok = ok || key == k;
@@ -47,6 +49,12 @@ public:
         if (const DataValue* tpl = v.Get("template")) {
             if (!tpl->IsString()) {
                 Error(*tpl, "expected a template path");
+                return nullptr;
+            }
+            if (auto cycle = Resources::TemplateCycle(tpl->text); !cycle.empty()) {
+                std::string chain;
+                for (const auto& step : cycle) chain += (chain.empty() ? "" : " -> ") + step;
+                Error(*tpl, "template '" + tpl->text + "' contains itself (" + chain + ")");
                 return nullptr;
             }
             Ref<GameObject> original = Resources::LoadTemplate(tpl->text);
@@ -79,8 +87,10 @@ public:
             g->SetActive(a);
         }
         if (const DataValue* id = v.Get("id")) {
-            if (!id->IsString()) Error(*id, "expected an id string");
-            else if (!ids_.emplace(id->text, g).second) Error(*id, "id '" + id->text + "' given twice");
+            if (!id->IsString())
+                Error(*id, "expected an id string");
+            else if (!ids_.emplace(id->text, g).second)
+                Error(*id, "id '" + id->text + "' given twice");
         }
         Transform* t = g->transform();
         if (const DataValue* p = v.Get("position")) {
@@ -99,12 +109,14 @@ public:
             t->SetLocalScale(sc);
         }
         if (const DataValue* comps = v.Get("components")) {
-            if (!comps->IsArray()) Error(*comps, "expected an array of components");
+            if (!comps->IsArray())
+                Error(*comps, "expected an array of components");
             else
                 for (const DataValue& c : comps->items) Component(*g, c, v.Get("template") != nullptr);
         }
         if (const DataValue* children = v.Get("children")) {
-            if (!children->IsArray()) Error(*children, "expected an array of objects");
+            if (!children->IsArray())
+                Error(*children, "expected an array of objects");
             else
                 for (const DataValue& c : children->items) Object(c, g->transform());
         }
@@ -123,11 +135,14 @@ public:
             return;
         }
         for (const auto& [key, value] : v.members)
-            if (key != "type" && key != "fields" && key != "enabled") Error(value, "unknown component member '" + key + "'");
+            if (key != "type" && key != "fields" && key != "enabled")
+                Error(value, "unknown component member '" + key + "'");
         // A template instance may already carry this component: its fields are then overridden in place.
         engine::Component* c = nullptr;
         for (engine::Component* existing : g.components())
-            if (std::type_index(typeid(*existing)) == type->type && (type->type == typeid(Transform) || overriding)) c = existing;
+            if (std::type_index(typeid(*existing)) == type->type &&
+                (type->type == typeid(Transform) || overriding))
+                c = existing;
         if (!c) c = type->add(g);
         if (const DataValue* enabled = v.Get("enabled")) {
             bool e = true;
@@ -189,21 +204,24 @@ bool Report(const std::vector<std::string>& errors, std::vector<std::string>* ou
     return errors.empty();
 }
 
-std::optional<DataValue> ParseText(const std::string& text, const std::string& origin, std::vector<std::string>* errors) {
+std::optional<DataValue> ParseText(const std::string& text, const std::string& origin,
+                                   std::vector<std::string>* errors) {
     std::string error;
     auto v = DataParser::Parse(text, origin, error);
     if (!v) Report({error}, errors);
     return v;
 }
 
-std::optional<DataValue> ParseFile(const std::string& file, const std::string& origin, std::vector<std::string>* errors) {
+std::optional<DataValue> ParseFile(const std::string& file, const std::string& origin,
+                                   std::vector<std::string>* errors) {
     std::string error;
     auto v = DataParser::ParseFile(file, origin, error);
     if (!v) Report({error}, errors);
     return v;
 }
 
-bool SceneFrom(const DataValue& doc, const std::string& origin, Scene& scene, std::vector<std::string>* errors) {
+bool SceneFrom(const DataValue& doc, const std::string& origin, Scene& scene,
+               std::vector<std::string>* errors) {
     Build b(origin);
     const DataValue* objects = doc.IsObject() ? doc.Get("objects") : nullptr;
     if (!objects || !objects->IsArray()) {
@@ -222,7 +240,8 @@ bool SceneFrom(const DataValue& doc, const std::string& origin, Scene& scene, st
     return Report(b.errors, errors);
 }
 
-Ref<GameObject> TemplateFrom(const DataValue& doc, const std::string& origin, std::vector<std::string>* errors) {
+Ref<GameObject> TemplateFrom(const DataValue& doc, const std::string& origin,
+                             std::vector<std::string>* errors) {
     Build b(origin);
     const DataValue* root = doc.IsObject() ? doc.Get("root") : nullptr;
     if (!root) {

@@ -1,5 +1,6 @@
 #include "engine/data/Resources.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -23,6 +24,8 @@ struct Cache {
     std::unordered_map<std::type_index, LoaderEntry> loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> assets;
     std::map<std::string, Ref<GameObject>> templates;
+    // Templates being built right now, outermost first: a template that names one of them contains itself.
+    std::vector<std::string> building;
     bool hooked = false;
 };
 
@@ -34,6 +37,7 @@ Cache& C() {
         Engine::AddResetHook([] {
             C().assets.clear();
             C().templates.clear();
+            C().building.clear();
         });
         c.loaders[std::type_index(typeid(TextAsset))] = {
             {".txt", ".json", ".csv", ".tsv", ".bytes", ""},
@@ -110,16 +114,33 @@ Ref<GameObject> Resources::LoadTemplate(const std::string& path) {
         Log::Warning("Resources: no template at '" + path + "'");
         return {};
     }
+    c.building.push_back(TemplateKey(path));
     Ref<GameObject> t = ObjectBuilder::BuildTemplate(full, path + ".prefab");
+    c.building.pop_back();
     if (t) c.templates[path] = t;
     return t;
+}
+
+std::string Resources::TemplateKey(const std::string& path) {
+    return std::filesystem::path(path).lexically_normal().generic_string();
+}
+
+std::vector<std::string> Resources::TemplateCycle(const std::string& path) {
+    const auto& building = C().building;
+    auto first = std::find(building.begin(), building.end(), TemplateKey(path));
+    if (first == building.end()) return {};
+    std::vector<std::string> cycle(first, building.end());
+    cycle.push_back(TemplateKey(path));
+    return cycle;
 }
 
 void Resources::UnloadUnusedAssets() {
     auto& assets = C().assets;
     for (auto it = assets.begin(); it != assets.end();) {
-        if (it->second.use_count() == 1) it = assets.erase(it);
-        else ++it;
+        if (it->second.use_count() == 1)
+            it = assets.erase(it);
+        else
+            ++it;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Config.h"
 #include "engine/core/Engine.h"
@@ -17,6 +18,7 @@ namespace {
 
 constexpr long kRedirectLimit = 32;
 constexpr const char* kAllowedProtocols = "http,https";
+constexpr long long kDefaultMaxResponseBytes = 32ll << 20;
 
 bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -131,17 +133,28 @@ const char* ConnectionErrorText(CURLcode code) {
     }
 }
 
-size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
-
 }  // namespace
 
-// A new status line starts a new response (a redirect, or "100 Continue"): keep only the final one.
 struct WebRequestHeaderSink {
+    // Beyond the response limit the transfer stops: returning less than was given makes curl fail it.
+    static bool Admit(WebRequest* r, size_t bytes) {
+        r->receivedBytes_ += bytes;
+        if (r->receivedBytes_ <= r->maxResponseBytes_) return true;
+        r->tooLarge_ = true;
+        return false;
+    }
+
+    static size_t OnBody(char* data, size_t size, size_t count, void* user) {
+        auto* r = static_cast<WebRequest*>(user);
+        if (!Admit(r, size * count)) return 0;
+        r->body_.append(data, size * count);
+        return size * count;
+    }
+
+    // A new status line starts a new response (a redirect, or "100 Continue"): keep only the final one.
     static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         auto* r = static_cast<WebRequest*>(user);
+        if (!Admit(r, size * count)) return 0;
         std::string_view line(data, size * count);
         if (line.rfind("HTTP/", 0) == 0) {
             r->statusLine_ = Trim(line);
@@ -240,13 +253,22 @@ std::shared_ptr<WebRequest> WebRequest::Send() {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     const std::string caFile = Config::Get("net.ca_file");
     if (!caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
-    if (timeoutSeconds_ > 0)
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, std::max(1L, std::lround(timeoutSeconds_ * 1000.0f)));
+    if (timeoutSeconds_ > 0) {
+        // Whole milliseconds, at least 1; a timeout beyond what curl can count is no timeout at all.
+        const double ms = std::max(1.0, std::round(static_cast<double>(timeoutSeconds_) * 1000.0));
+        if (ms < static_cast<double>(std::numeric_limits<int32_t>::max()))
+            curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(ms));
+    }
     const std::string agent =
         Config::Get("app.product_name", "Crossroads") + "/" + Config::Get("app.version", "1.0.0");
     curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body_);
+    // Everything received (headers of every response and the body) counts against the limit; a declared
+    // length beyond it fails before the body comes.
+    maxResponseBytes_ = static_cast<size_t>(Config::GetInt("net.max_response_bytes", kDefaultMaxResponseBytes,
+                                                           1, std::numeric_limits<curl_off_t>::max()));
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxResponseBytes_));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WebRequestHeaderSink::OnBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, WebRequestHeaderSink::OnHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
 
@@ -280,7 +302,12 @@ void WebRequest::Abort() {
 void WebRequest::TransferDone(int curlCode) {
     auto code = static_cast<CURLcode>(curlCode);
     curl_easy_getinfo(static_cast<CURL*>(curl_), CURLINFO_RESPONSE_CODE, &responseCode_);
-    if (code != CURLE_OK) {
+    if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
+        body_.clear();
+        body_.shrink_to_fit();
+        Finish(Result::ConnectionError,
+               "Response larger than " + std::to_string(maxResponseBytes_) + " bytes");
+    } else if (code != CURLE_OK) {
         const char* text = ConnectionErrorText(code);
         std::string error = text ? text : (curlError_[0] ? curlError_ : curl_easy_strerror(code));
         Finish(Result::ConnectionError, std::move(error));

@@ -19,6 +19,8 @@
 // - TLS peers and host names are always verified, against the system's trust store or, when the
 //   deployment setting "net.ca_file" names a PEM bundle, against that one. Only http and https are
 //   spoken, also on redirects.
+// - A response may hold at most "net.max_response_bytes" (default 32 MiB, headers included); a larger one
+//   fails with "Response larger than N bytes" as soon as it passes the limit, and nothing of it is kept.
 // - `completed` (from AsyncOperation) is raised on the main thread inside the frame's poll. When the engine
 //   shuts down, requests still in flight end with the error "Request aborted", without raising `completed`.
 #include <cstdint>
@@ -110,6 +112,9 @@ private:
     std::string body_;
     std::vector<std::pair<std::string, std::string>> responseHeaders_;
     std::string statusLine_;
+    size_t maxResponseBytes_ = 0;  // net.max_response_bytes
+    size_t receivedBytes_ = 0;     // headers and body so far
+    bool tooLarge_ = false;
 
     void* curl_ = nullptr;        // CURL*, while in flight
     void* headerList_ = nullptr;  // curl_slist*

@@ -16,6 +16,7 @@ namespace engine {
 
 namespace {
 constexpr int kDefaultHostConnections = 6;
+constexpr int kMaxHostConnections = 1000;
 std::unique_ptr<WebRequestDriver> g_driver;
 
 void GlobalInit() {
@@ -48,7 +49,8 @@ WebRequestDriver* WebRequestDriver::Existing() {
 WebRequestDriver::WebRequestDriver(Engine* engine) : multi_(curl_multi_init()), engine_(engine) {
     // Like a browser, open few connections per host and queue the rest of the requests on them: a burst of
     // requests must not become a burst of connection attempts against one server.
-    long perHost = engine->deployment().Int("net.max_host_connections", kDefaultHostConnections);
+    long perHost = static_cast<long>(engine->deployment().Int(
+        "net.max_host_connections", kDefaultHostConnections, 0, kMaxHostConnections));
     if (multi_ && perHost > 0)
         curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, perHost);
     engine->AddFrameHook(FramePhase::Input, [] {

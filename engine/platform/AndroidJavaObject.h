@@ -2,7 +2,7 @@
 // References to Java classes and objects through the Java bridge (see JavaBridge.h for the simulated
 // classes behind them). Calls are typed by their result.
 //
-//   AndroidJavaClass player("com.unity3d.player.UnityPlayer");
+//   AndroidJavaClass player("com.crossroads.engine.CrossroadsPlayer");
 //   AndroidJavaObject activity = player.GetStatic<AndroidJavaObject>("currentActivity");
 //   AndroidJavaClass availability("com.google.android.gms.common.GoogleApiAvailability");
 //   int status = availability.CallStatic<AndroidJavaObject>("getInstance")

@@ -15,6 +15,7 @@
 #include "engine/core/Config.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/files/SafeFile.h"
 
 namespace engine {
 
@@ -204,16 +205,20 @@ std::string SystemInfo::deviceUniqueIdentifier() {
     std::string dir = Application::persistentDataPath();
     if (!cached.empty() && cachedFor == dir) return cached;
     std::string file = dir.empty() ? std::string() : dir + "/device-id";
-    std::string id = file.empty() ? std::string() : ReadFirstLine(file.c_str());
+    std::string id;
+    if (!file.empty()) {
+        auto text = SafeFile::ReadText(file, 4096);
+        if (text) id = text->substr(0, text->find('\n'));
+    }
     if (id.size() != 32) {
         std::random_device rd;
         static const char* hex = "0123456789abcdef";
         id.clear();
         for (int i = 0; i < 32; ++i) id += hex[rd() % 16];
         if (!file.empty()) {
-            std::string tmp = file + ".tmp";
-            std::ofstream(tmp) << id << "\n";
-            std::filesystem::rename(tmp, file);
+            std::string error;
+            if (!SafeFile::Replace(file, id + "\n", &error))
+                Log::Warning("Cannot keep the device identifier: " + error);
         }
     }
     cachedFor = dir;

@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 constexpr int kButtons = 7;
-// Unity-like axis feel: how fast GetAxis follows the keys and falls back to rest, in units per second.
+// Axis feel: how fast GetAxis follows the keys and falls back to rest, in units per second.
 constexpr float kAxisSensitivity = 3.0f;
 constexpr float kAxisGravity = 3.0f;
 constexpr float kMouseAxisScale = 0.1f;

@@ -104,7 +104,7 @@ void RequireArgs(const JavaArgs& args, size_t n, const std::string& method) {
               method + " takes " + std::to_string(n) + " argument(s), not " + std::to_string(args.size()));
 }
 
-constexpr const char* kActivityClass = "com.unity3d.player.UnityPlayerActivity";
+constexpr const char* kActivityClass = "com.crossroads.engine.CrossroadsPlayerActivity";
 constexpr const char* kAdInfoClass = "com.google.android.gms.ads.identifier.AdvertisingIdClient$Info";
 constexpr int kServiceMissing = 1;  // ConnectionResult.SERVICE_MISSING
 
@@ -115,7 +115,7 @@ void InstallBuiltIns(Registry& r) {
         RequireArgs(args, 0, "getPackageName");
         return JavaValue(DeploymentString("app.identifier"));
     };
-    r.classes[JavaBridge::kUnityPlayer].staticFields["currentActivity"] =
+    r.classes[JavaBridge::kPlayerClass].staticFields["currentActivity"] =
         JavaValue(JavaBridge::NewInstance(kActivityClass));
 
     auto& availability = r.classes[JavaBridge::kGoogleApiAvailability];

@@ -12,7 +12,7 @@
 //       });
 //
 // Always present (made from the deployment settings, see assets/config/default.toml):
-//   "com.unity3d.player.UnityPlayer"                          static field "currentActivity"
+//   "com.crossroads.engine.CrossroadsPlayer"                  static field "currentActivity"
 //   "com.google.android.gms.common.GoogleApiAvailability"     static "getInstance",
 //   "isGooglePlayServicesAvailable"(activity) -> int, 0 = available
 //   "com.google.android.gms.ads.identifier.AdvertisingIdClient" static "getAdvertisingIdInfo"(activity) ->
@@ -98,7 +98,7 @@ private:
 
 class JavaBridge {
 public:
-    static constexpr const char* kUnityPlayer = "com.unity3d.player.UnityPlayer";
+    static constexpr const char* kPlayerClass = "com.crossroads.engine.CrossroadsPlayer";
     static constexpr const char* kGoogleApiAvailability =
         "com.google.android.gms.common.GoogleApiAvailability";
     static constexpr const char* kAdvertisingIdClient =

@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "engine/files/SafeFile.h"
+
 namespace engine {
 
 namespace {
@@ -545,19 +547,10 @@ NrbfReadResult NrbfReader::Read(std::span<const uint8_t> bytes, const Limits& li
 }
 
 NrbfReadResult NrbfReader::ReadFile(const std::string& path, const Limits& limits) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        NrbfReadResult r;
-        r.error = "cannot open " + path + ": " + std::strerror(errno);
-        return r;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        NrbfReadResult r;
-        r.error = "cannot read " + path;
-        return r;
-    }
-    NrbfReadResult r = Read(bytes, limits);
+    NrbfReadResult r;
+    std::optional<std::vector<uint8_t>> bytes = SafeFile::Read(path, limits.maxFileBytes, &r.error);
+    if (!bytes) return r;
+    r = Read(*bytes, limits);
     if (!r.document) r.error = path + ": " + r.error;
     return r;
 }

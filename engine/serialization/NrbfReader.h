@@ -33,6 +33,8 @@ struct NrbfReadLimits {
     // Null-run records (ObjectNullMultiple) let a few bytes stand for many elements: at most this many
     // elements may come from them. 0: 16 per input byte plus 65536.
     size_t maxNullRunElements = 0;
+    // ReadFile reads regular files only, of at most this many bytes.
+    size_t maxFileBytes = size_t{64} << 20;
 };
 
 class NrbfReader {

@@ -1,15 +1,12 @@
 #include "engine/serialization/NrbfWriter.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+
+#include "engine/files/SafeFile.h"
 
 namespace engine {
 
@@ -394,38 +391,7 @@ bool NrbfWriter::WriteFile(const std::string& path, const NrbfDocument& doc, std
 
 bool NrbfWriter::WriteBytesToFile(const std::string& path, const std::vector<uint8_t>& bytes,
                                   std::string* error) {
-    auto fail = [&](const std::string& what) {
-        if (error) *error = what + " " + path + ": " + std::strerror(errno);
-        return false;
-    };
-    const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot create");
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            bool r = fail("cannot write");
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return r;
-        }
-        done += static_cast<size_t>(n);
-    }
-    // The rename is only as durable as the data it points at.
-    bool synced = ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !synced) {
-        bool r = fail("cannot flush");
-        ::unlink(tmp.c_str());
-        return r;
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        bool r = fail("cannot replace");
-        ::unlink(tmp.c_str());
-        return r;
-    }
-    return true;
+    return SafeFile::Replace(path, bytes, error);
 }
 
 }  // namespace engine

@@ -29,7 +29,8 @@ public:
     static std::vector<uint8_t> Write(const NrbfDocument& doc) { return Write(doc, Options{}); }
 
     // Writes to a temporary file beside `path`, then renames it over `path`, so that a crash leaves either
-    // the old file or the new one. False (and the reason in *error) when the file cannot be written.
+    // the old file or the new one (SafeFile::Replace). False (and the reason in *error) when the file cannot
+    // be written or what is at `path` is not a regular file (a link, pipe, device or directory is kept).
     static bool WriteFile(const std::string& path, const NrbfDocument& doc, std::string* error = nullptr);
     static bool WriteBytesToFile(const std::string& path, const std::vector<uint8_t>& bytes,
                                  std::string* error = nullptr);

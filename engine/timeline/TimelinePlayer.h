@@ -1,5 +1,5 @@
 #pragma once
-// Plays the Timeline it owns on the objects of its scene (a PlayableDirector): time, play, pause, stop,
+// Plays the Timeline it owns on the objects of its scene: time, play, pause, stop,
 // evaluate, wrap mode, and events for played, paused, stopped, finished and every signal fired.
 //
 //   auto player = obj->GetComponent<TimelinePlayer>();

@@ -27,7 +27,7 @@ DeviceID NativeUtil::FromRaw(const std::string& raw) {
 std::string NativeUtil::GetDeviceIdentifierRaw() {
     if (engine::Application::platform() != engine::RuntimePlatform::Android) return {};
     try {
-        engine::AndroidJavaClass player(engine::JavaBridge::kUnityPlayer);
+        engine::AndroidJavaClass player(engine::JavaBridge::kPlayerClass);
         const auto activity = player.GetStatic<engine::AndroidJavaObject>("currentActivity");
         engine::AndroidJavaClass availability(engine::JavaBridge::kGoogleApiAvailability);
         const int status = availability.CallStatic<engine::AndroidJavaObject>("getInstance")

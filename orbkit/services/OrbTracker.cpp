@@ -28,6 +28,9 @@ using Utils::OrbJSONObjectPtr;
 
 namespace {
 
+// A deployment's send timeout beyond a day is a typing error, not a wish: it is refused with a warning.
+constexpr double kMaxTimeoutSeconds = 86400;
+
 // Event times are Int32 in the queue file; a clock outside that range must not wrap into nonsense.
 int32_t SecondsAsInt32(double seconds) {
     if (!(seconds > static_cast<double>(INT32_MIN))) return INT32_MIN;
@@ -71,7 +74,8 @@ void OrbTracker::Awake() {
         if (appId.empty()) appId = engine::Config::Get("tracker.app_id");
         if (signKey.empty()) signKey = engine::Config::Get("tracker.sign_key");
         if (baseUrl.empty()) baseUrl = engine::Config::Get("tracker.base_url");
-        requestTimeout = static_cast<float>(engine::Config::GetDouble("tracker.timeout", requestTimeout));
+        requestTimeout = static_cast<float>(
+            engine::Config::GetDouble("tracker.timeout", requestTimeout, 0, kMaxTimeoutSeconds));
     }
     EnsureLoaded();
 }

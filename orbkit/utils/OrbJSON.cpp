@@ -390,7 +390,15 @@ private:
                     break;
                 }
                 default:
-                    break;  // an unknown escape vanishes with its backslash
+                    // An unknown escape vanishes with its backslash: the whole character, also when it
+                    // takes several bytes (a lead byte says how many continuation bytes follow).
+                    if (const auto lead = static_cast<unsigned char>(escaped); lead >= 0xC0) {
+                        std::size_t more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+                        while (more-- > 0 && _pos < size &&
+                               (static_cast<unsigned char>(data[_pos]) & 0xC0) == 0x80)
+                            ++_pos;
+                    }
+                    break;
             }
         }
         return text;

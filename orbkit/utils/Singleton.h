@@ -27,12 +27,23 @@
 namespace OrbKit {
 
 namespace detail {
-// "OrbKit::Actions::OrbActionManager" for the type; the mangled name when it cannot be demangled.
+// The full type name with dots between namespaces and class ("OrbKit.Actions.OrbActionManager"), as
+// objects are looked up by name; the mangled name when it cannot be demangled.
 inline std::string FullTypeName(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
                                                 std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+    if (status != 0 || !name) return type.name();
+    std::string dotted;
+    for (const char* c = name.get(); *c; ++c) {
+        if (c[0] == ':' && c[1] == ':') {
+            dotted += '.';
+            ++c;
+        } else {
+            dotted += *c;
+        }
+    }
+    return dotted;
 }
 }  // namespace detail
 

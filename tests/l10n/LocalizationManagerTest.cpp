@@ -32,7 +32,7 @@ TEST_F(LocalizationManagerTest, LoadsTheSystemLanguageWhenMade) {
     EXPECT_FALSE(l10n->GetSprite("no such sprite"));
     // No override table for French: skipped without a word.
     EXPECT_TRUE(logs().empty());
-    EXPECT_EQ(l10n->gameObject()->name(), "OrbKit::LocalizationManager (Singleton)");
+    EXPECT_EQ(l10n->gameObject()->name(), "OrbKit.LocalizationManager (Singleton)");
     EXPECT_EQ(l10n->gameObject()->scene(), engine().surviveScene());
 }
 

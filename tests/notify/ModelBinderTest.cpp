@@ -159,7 +159,7 @@ TEST_F(ModelBinderTest, ACallbackMayUnbindItsOwnKeyWhileItRuns) {
 TEST_F(ModelBinderTest, SurvivesSceneLoadsAndIsGoneOnceTheApplicationQuits) {
     auto binder = ModelBinder::Instance();
     ASSERT_TRUE(binder);
-    EXPECT_EQ(binder->gameObject()->name(), "OrbKit::ModelBinder (Singleton)");
+    EXPECT_EQ(binder->gameObject()->name(), "OrbKit.ModelBinder (Singleton)");
     EXPECT_EQ(binder->gameObject()->scene(), engine().surviveScene());
 
     engine().DeliverQuit();

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -67,6 +69,43 @@ TEST_F(RunnerTest, BadInputIsOneClearLineAndAFailureStatus) {
     EXPECT_THAT(missing.output, HasSubstr("NoSuchScene"));
     Outcome frames = Crossroads("--frames many");
     EXPECT_EQ(frames.status, 2);
+}
+
+// A scene named on the command line that fails to build stops the game with a failure status.
+TEST_F(RunnerTest, ASceneThatCannotBeBuiltStopsTheGame) {
+    std::filesystem::create_directories(dir + "/assets/scenes");
+    std::filesystem::create_directories(dir + "/assets/config");
+    std::filesystem::copy_file(std::string(CROSSROADS_ASSET_DIR) + "/config/default.toml",
+                               dir + "/assets/config/default.toml");
+    std::ofstream(dir + "/assets/build.json") << R"({"scenes": ["scenes/Broken"]})";
+    std::ofstream(dir + "/assets/scenes/Broken.scene") << "{\"objects\": [\n {\"nmae\": \"A\"}]}";
+    for (const char* frames : {"1", "5"}) {
+        Outcome r = Crossroads(std::string("--headless --frames ") + frames + " --assets " + dir +
+                               "/assets --scene Broken --data-dir " + dir);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_THAT(r.output, HasSubstr("scenes/Broken.scene:2:11: unknown object member 'nmae'"));
+        EXPECT_THAT(r.output, HasSubstr("scene 'Broken' could not be built"));
+    }
+}
+
+// A settings file named on the command line that cannot be read stops the game before it starts.
+TEST_F(RunnerTest, ASettingsFileThatCannotBeReadStopsTheGame) {
+    std::string bad = dir + "/bad.toml";
+    FILE* f = std::fopen(bad.c_str(), "w");
+    std::fputs("[net\n", f);
+    std::fclose(f);
+    struct Case {
+        std::string file;
+        const char* error;
+    };
+    for (const Case& c :
+         {Case{dir + "/missing.toml", "No such file or directory"},
+          Case{dir, "a directory, not a regular file"}, Case{bad, "bad.toml:1: bad section header"}}) {
+        Outcome r = Crossroads("--headless --frames 1 --data-dir " + dir + " --config " + c.file);
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_THAT(r.output, HasSubstr(c.error));
+        EXPECT_THAT(r.output, ::testing::Not(HasSubstr("ran 1 frames")));
+    }
 }
 
 }  // namespace

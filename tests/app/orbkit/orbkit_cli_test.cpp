@@ -44,8 +44,11 @@ protected:
         return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     }
 
-    Result Run(const std::vector<std::string>& args, const std::string& input = "") const {
-        const std::string binary = std::string(CROSSROADS_BINARY_DIR) + "/app/orbkit/orbkit";
+    // Runs orbkit with args, or the program `command` (its first word the program) when it is given.
+    Result Run(const std::vector<std::string>& args, const std::string& input = "",
+               const std::vector<std::string>& command = {}) const {
+        const std::string binary =
+            command.empty() ? std::string(CROSSROADS_BINARY_DIR) + "/app/orbkit/orbkit" : command.front();
         EXPECT_TRUE(OrbKit::Utils::FileUtil::WriteAllText(Path("stdin"), input));
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -54,7 +57,7 @@ protected:
                                          0600);
         posix_spawn_file_actions_addopen(&actions, 2, Path("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0600);
-        std::vector<std::string> argvStrings = {binary};
+        std::vector<std::string> argvStrings = command.empty() ? std::vector<std::string>{binary} : command;
         argvStrings.insert(argvStrings.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& arg : argvStrings) argv.push_back(arg.data());
@@ -200,6 +203,77 @@ TEST_F(OrbkitCli, AstarPrintsThePathOrFails) {
     ExpectFailure(Run({"astar", "--grid", Path("missing.txt"), "--from", "0,0", "--to", "1,1"}),
                   "cannot read grid");
     ExpectFailure(Run({"astar", "--from", "0,0", "--to", "1,1"}), "missing option --grid");
+    // coordinates whose distance would not fit an int
+    for (const char* far : {"2147483647,0", "0,-2147483648"}) {
+        ExpectFailure(Run({"astar", "--grid", Path("open.txt"), "--from", far, "--to", "0,0"}), "beyond");
+        ExpectFailure(Run({"astar", "--grid", Path("open.txt"), "--from", "0,0", "--to", far}), "beyond");
+    }
+}
+
+// Large inputs in little memory: the tool runs with at most 256 MiB of address space and is fed from a
+// generator, so the inputs and outputs are larger than what it may hold. What streams succeeds; what
+// cannot stream fails with one clear line, before it runs out of memory.
+TEST_F(OrbkitCli, LargeInputsStreamOrAreRefusedInBoundedMemory) {
+    const std::string tool = std::string(CROSSROADS_BINARY_DIR) + "/app/orbkit/orbkit";
+    auto shell = [&](const std::string& generator, const std::string& command,
+                     const std::string& after = "") {
+    // The address sanitizer reserves far more address space than any limit: there only the results count.
+#if defined(__SANITIZE_ADDRESS__)
+        const std::string limit;
+#else
+        const std::string limit = "ulimit -v 262144; ";
+#endif
+        const std::string script = limit + generator + " | " + tool + " " + command + after;
+        return Run({}, "", {"/bin/sh", "-c", script});
+    };
+    const std::string zeros = "head -c 314572800 /dev/zero";  // 300 MiB
+    // md5 digests whatever length streams in.
+    const Result md5 = shell(zeros, "md5");
+    EXPECT_EQ(md5.status, 0) << md5.err;
+    EXPECT_EQ(md5.out, "0d97a9cd8bbd7ce75a2a76bb06258915\n");  // of 300 MiB of zero bytes
+    // An LZF stream of 1 MiB that stands for 350 MB of output, then breaks: decompressed as it comes, the
+    // output before the break is written and the break is reported.
+    const std::string lzf =
+        "python3 -c \"import sys; o=sys.stdout.buffer; o.write(b'\\x00a'); "
+        "o.write(b'\\xe0\\xff\\x00' * 1398101); o.write(b'\\xe0')\"";
+    const Result unpacked = shell(lzf, "lzf decompress", " | wc -c");
+    EXPECT_EQ(unpacked.status, 0);
+    EXPECT_EQ(unpacked.out, std::to_string(1 + 264ull * 1398101) + "\n");
+    EXPECT_NE(unpacked.err.find("orbkit: corrupt LZF data (LZF: data ends inside a back-reference)"),
+              std::string::npos)
+        << unpacked.err;
+    // What must be held whole is bounded.
+    for (const char* command : {"json parse", "lzf compress", "xxtea encrypt --key k"}) {
+        const Result r = shell(zeros, command);
+        EXPECT_EQ(r.status, 1) << command;
+        EXPECT_EQ(r.err, "orbkit: standard input is larger than 64 MiB, the most this command reads\n")
+            << command;
+    }
+    const Result base64 =
+        shell("base64 -w 76 /dev/zero | head -c 104857600", "xxtea decrypt --key k --base64");
+    EXPECT_EQ(base64.err, "orbkit: the ciphertext is larger than 64 MiB, the most xxtea decrypts\n");
+    // A one-row grid of 20 million cells is refused before anything is made for its cells.
+    const std::string row = Path("row.txt");
+    const Result made = Run({}, "", {"/bin/sh", "-c", "head -c 20000000 /dev/zero | tr '\\0' 1 > " + row});
+    ASSERT_EQ(made.status, 0);
+    const Result grid = shell("true", "astar --grid " + row + " --from 0,0 --to 5,0");
+    EXPECT_EQ(grid.err,
+              "orbkit: grid of 20000000 x 1 cells is larger than 4194304 cells, the most astar searches\n");
+}
+
+// Base64 ciphertext read in pieces decodes as a whole, wherever the pieces end; padding only ends it.
+TEST_F(OrbkitCli, XxteaDecryptsLongBase64TextReadInPieces) {
+    std::string plain;
+    for (int i = 0; i < 200000; ++i) plain += static_cast<char>('a' + i * 7 % 26);
+    const Result text = Run({"xxtea", "encrypt", "--key", "k", "--base64"}, plain);
+    ASSERT_EQ(text.status, 0);
+    std::string wrapped;
+    for (std::size_t i = 0; i < text.out.size(); i += 61) wrapped += text.out.substr(i, 61) + "\r\n";
+    EXPECT_TRUE(Run({"xxtea", "decrypt", "--key", "k", "--base64"}, wrapped).out == plain);
+    std::string padded = text.out.substr(0, 100000);
+    padded[80000] = '=';
+    ExpectFailure(Run({"xxtea", "decrypt", "--key", "k", "--base64"}, padded + text.out.substr(100000)),
+                  "not valid Base64");
 }
 
 }  // namespace

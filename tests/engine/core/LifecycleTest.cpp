@@ -84,6 +84,27 @@ TEST_F(LifecycleTest, UpdatesRunInCreationOrder) {
                 ElementsAre("b1.Update", "a1.Update", "b2.Update", "b1.LateUpdate", "a1.LateUpdate", "b2.LateUpdate"));
 }
 
+// Components leave the frame lists by the place they hold in them; the places move up as the lists close
+// their gaps at the end of a frame. Removals over several frames must each take the right component.
+TEST_F(LifecycleTest, ComponentsDestroyedOverSeveralFramesLeaveTheRightUpdates) {
+    std::vector<Ref<Recorder>> r;
+    for (int i = 0; i < 6; ++i) r.push_back(Add(Make("O" + std::to_string(i)), std::to_string(i)));
+    Step();
+    Object::Destroy(r[1].get());
+    Object::Destroy(r[3]->gameObject());
+    Step();
+    Take();
+    Add(Make("O6"), "6");
+    Object::Destroy(r[4].get());  // its place moved from 4 to 2
+    Step();
+    Object::Destroy(r[5].get());  // from 5 to 3
+    Step();
+    Take();
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("0.Update", "2.Update", "6.Update", "0.LateUpdate", "2.LateUpdate",
+                                    "6.LateUpdate"));
+}
+
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
     auto obj = Make("A");
     auto a = Add(obj, "a");

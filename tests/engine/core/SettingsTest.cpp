@@ -4,6 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <functional>
+
 #include <gmock/gmock.h>
 
 #include "engine/core/Settings.h"
@@ -14,6 +17,11 @@ using namespace engine;
 namespace {
 
 class SettingsTest : public test::EngineFixture {};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 TEST_F(SettingsTest, DefaultsTypesAndRestart) {
     EXPECT_EQ(Settings::GetInt("coin_key", 0), 0);
@@ -34,6 +42,53 @@ TEST_F(SettingsTest, DefaultsTypesAndRestart) {
     Restart();
     EXPECT_FALSE(Settings::HasKey("coin_key"));
     EXPECT_EQ(Settings::GetString("group_key", ""), "group_b");
+}
+
+// A database that is damaged or belongs to something else is kept aside, never deleted; the game starts
+// with fresh settings that it can save, and says so once.
+TEST_F(SettingsTest, ADamagedOrForeignDatabaseIsKeptAsideAndAFreshOneStarted) {
+    auto withSql = [](const char* sql) {
+        return [sql](const std::string& path) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"garbage", [](const std::string& path) { std::ofstream(path) << std::string(8192, 'x'); },
+         "file is not a database"},
+        {"another program's", withSql("CREATE TABLE users (name TEXT); INSERT INTO users VALUES ('ann')"),
+         "holds tables of another program"},
+        {"another layout", withSql("CREATE TABLE settings (key TEXT, value TEXT)"),
+         "holds a settings table of another layout"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = test::MakeTempDir("settings-damaged-");
+        const std::string path = dir + "/settings.db";
+        c.make(path);
+        const std::string before = ReadAll(path);
+        ClearLog();
+        {
+            Settings settings(path);
+            settings.Put("coin_key", 5);
+            EXPECT_TRUE(settings.Commit());
+        }
+        EXPECT_EQ(CountLogged("settings: " + path + " cannot be used (" + c.problem + "); kept as " + path +
+                              ".damaged-1, starting with fresh settings"),
+                  1);
+        EXPECT_EQ(ReadAll(path + ".damaged-1"), before);
+        Settings reopened(path);
+        EXPECT_EQ(reopened.Int("coin_key", 0), 5);
+        EXPECT_EQ(CountLogged("settings: "), 1);
+        test::RemoveTree(dir);
+    }
 }
 
 TEST_F(SettingsTest, WritesOfTheFrameAreKeptEvenWithoutAStepWhenTheEngineCloses) {

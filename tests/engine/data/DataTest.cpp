@@ -78,7 +78,8 @@ protected:
 
 TEST_F(DataTest, LoadTakesEffectAtTheEndOfTheFrameAndRaisesSceneLoaded) {
     std::vector<std::string> loaded;
-    SceneManager::sceneLoaded.Add([&](Scene& s) { loaded.push_back(s.name() + "#" + std::to_string(s.buildIndex())); });
+    SceneManager::sceneLoaded.Add(
+        [&](Scene& s) { loaded.push_back(s.name() + "#" + std::to_string(s.buildIndex())); });
     ASSERT_TRUE(SceneManager::LoadScene(1));
     EXPECT_FALSE(GameObject::Find("Board"));
     Step();
@@ -206,22 +207,58 @@ TEST_P(DataErrorTest, ReportsFileLineAndColumnAndBuildsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DataErrorTest,
     ::testing::Values(
-        BadCase{"UnknownComponent", "{\"objects\": [\n {\"name\": \"A\", \"components\": [{\"type\": \"Nope\"}]}]}",
+        BadCase{"UnknownComponent",
+                "{\"objects\": [\n {\"name\": \"A\", \"components\": [{\"type\": \"Nope\"}]}]}",
                 "unknown component 'Nope'", 2},
         BadCase{"UnknownField",
-                "{\"objects\": [\n {\"components\": [\n  {\"type\": \"Probe\", \"fields\": {\"lable\": \"x\"}}]}]}",
+                "{\"objects\": [\n {\"components\": [\n  {\"type\": \"Probe\", \"fields\": {\"lable\": "
+                "\"x\"}}]}]}",
                 "unknown field 'lable' of Probe", 3},
-        BadCase{"WrongType", "{\"objects\": [{\"components\": [{\"type\": \"Probe\",\n \"fields\": {\"count\": \"three\"}}]}]}",
+        BadCase{"WrongType",
+                "{\"objects\": [{\"components\": [{\"type\": \"Probe\",\n \"fields\": {\"count\": "
+                "\"three\"}}]}]}",
                 "expected a number, found a string", 2},
-        BadCase{"NotAnInteger", "{\"objects\": [{\"components\": [{\"type\": \"Probe\", \"fields\": {\"count\": 1.5}}]}]}",
+        BadCase{"NotAnInteger",
+                "{\"objects\": [{\"components\": [{\"type\": \"Probe\", \"fields\": {\"count\": 1.5}}]}]}",
                 "expected an integer", 1},
         BadCase{"DanglingReference",
-                "{\"objects\": [{\"components\": [{\"type\": \"Probe\", \"fields\":\n {\"friend\": {\"ref\": \"ghost\"}}}]}]}",
+                "{\"objects\": [{\"components\": [{\"type\": \"Probe\", \"fields\":\n {\"friend\": {\"ref\": "
+                "\"ghost\"}}}]}]}",
                 "dangling reference 'ghost'", 2},
         BadCase{"Syntax", "{\"objects\": [\n {\"name\": \"A\",, }]}", "expected a member name", 2},
-        BadCase{"DuplicateId", "{\"objects\": [{\"id\": \"a\"},\n {\"id\": \"a\"}]}", "id 'a' given twice", 2},
+        BadCase{"DuplicateId", "{\"objects\": [{\"id\": \"a\"},\n {\"id\": \"a\"}]}", "id 'a' given twice",
+                2},
         BadCase{"UnknownMember", "{\"objects\": [{\"nmae\": \"A\"}]}", "unknown object member 'nmae'", 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A template that contains itself, directly or through others, is a data error at the instance that
+// closes the loop; the scene naming it fails to build.
+TEST_F(DataTest, TemplatesThatContainThemselvesAreDataErrors) {
+    struct Loop {
+        const char* tpl;
+        const char* error;  // the error at the instance that closes the loop
+    };
+    const Loop loops[] = {
+        {"prefabs/Self",
+         "prefabs/Self.prefab:4:31: template 'prefabs/Self' contains itself "
+         "(prefabs/Self -> prefabs/Self)"},
+        {"prefabs/LoopA",
+         "prefabs/LoopB.prefab:6:20: template 'prefabs/./LoopA' contains itself "
+         "(prefabs/LoopA -> prefabs/LoopB -> prefabs/LoopA)"},
+    };
+    for (const Loop& loop : loops) {
+        SCOPED_TRACE(loop.tpl);
+        ClearLog();
+        std::vector<std::string> errors;
+        std::string text = std::string("{\"objects\": [{\"template\": \"") + loop.tpl + "\"}]}";
+        EXPECT_FALSE(ObjectBuilder::BuildSceneFromText(text, "loop.scene", *engine().activeScene(), &errors));
+        EXPECT_TRUE(Logged(loop.error));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_THAT(errors[0], HasSubstr("loop.scene:1:27: cannot load template"));
+        Step();
+        EXPECT_EQ(engine().activeScene()->rootCount(), 0);
+    }
+}
 
 TEST_F(DataTest, ResourcePathsStayInsideTheAssetsFolder) {
     EXPECT_FALSE(Resources::Load<TextAsset>("../DataTest"));
@@ -263,8 +300,8 @@ TEST_F(DataTest, CurveFieldsInEveryForm) {
     EXPECT_FLOAT_EQ(curveOf("Tangents").Evaluate(0.5f), 0.5f);
     std::vector<std::string> errors;
     EXPECT_FALSE(ObjectBuilder::BuildSceneFromText(
-        R"({"objects": [{"components": [{"type": "Curved", "fields": {"curve": [[1, 0], [0, 1]]}}]}]})", "bad.scene",
-        *engine().activeScene(), &errors));
+        R"({"objects": [{"components": [{"type": "Curved", "fields": {"curve": [[1, 0], [0, 1]]}}]}]})",
+        "bad.scene", *engine().activeScene(), &errors));
     ASSERT_FALSE(errors.empty());
     EXPECT_THAT(errors[0], HasSubstr("keys must be in time order"));
 }

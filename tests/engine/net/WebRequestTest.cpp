@@ -57,6 +57,13 @@ protected:
         s.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(Pattern(8 << 20), "application/octet-stream");
         });
+        // A peer that streams without end (no length given).
+        s.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
+                static const std::string chunk(64 << 10, 'x');
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
         s.Get("/hold", [this](const httplib::Request&, httplib::Response& res) {
             server.Hold();
             res.set_content("late", "text/plain");
@@ -143,6 +150,19 @@ TEST_F(WebRequestTest, LargeBodiesBothWays) {
     Run(up);
     EXPECT_EQ(up->responseCode(), 200);
     EXPECT_TRUE(up->text() == body);
+}
+
+TEST_F(WebRequestTest, AResponseBeyondTheLimitFailsCleanly) {
+    engine().deployment().Set("net.max_response_bytes", std::to_string(1 << 20));
+    for (const char* path : {"/big", "/endless"}) {  // a declared length, and a stream without end
+        auto r = Run(WebRequest::Get(server.Url(path)));
+        EXPECT_TRUE(r->isNetworkError()) << path;
+        EXPECT_EQ(r->error(), "Response larger than 1048576 bytes") << path;
+        EXPECT_EQ(r->text(), "") << path;
+    }
+    auto small = Run(WebRequest::Get(server.Url("/hello")));
+    EXPECT_EQ(small->error(), "");
+    EXPECT_EQ(small->text(), "hello");
 }
 
 TEST_F(WebRequestTest, RefusedConnectionIsANetworkError) {

@@ -279,7 +279,9 @@ TEST_F(OrbActionManagerTest, DestroyingTheManagerDropsEverythingAndANewOneStarts
     auto obj = Make("obj");
     OrbActionExtension::RunAction(obj, Rec(5.0f));
     Ref<OrbActionManager> first = Manager();
-    EXPECT_EQ(first->gameObject()->name(), "OrbKit::Actions::OrbActionManager (Singleton)");
+    EXPECT_EQ(first->gameObject()->name(), "OrbKit.Actions.OrbActionManager (Singleton)");
+    EXPECT_EQ(engine::GameObject::Find("OrbKit.Actions.OrbActionManager (Singleton)").get(),
+              first->gameObject());
     engine::Object::Destroy(first->gameObject());
     Step();
     EXPECT_FALSE(first);

@@ -85,7 +85,18 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{R"({"a":1 )", "null"}, ReadCase{"[1, ", "null"},
         // \u escapes are UTF-16 code units: pairs join, lone halves survive
         ReadCase{R"("\ud83d\ude00")", R"("\ud83d\ude00")"}, ReadCase{R"("\ud800x")", R"("\ud800x")"},
-        ReadCase{"\"\xC3\xA9\"", R"("\u00e9")"}));
+        ReadCase{"\"\xC3\xA9\"", R"("\u00e9")"},
+        // an unknown escape of a character of two, three or four bytes drops the whole character
+        ReadCase{"\"a\\\xC3\xA9"
+                 "b\"",
+                 R"("ab")"},
+        ReadCase{"\"a\\\xE2\x82\xAC"
+                 "b\"",
+                 R"("ab")"},
+        ReadCase{"\"a\\\xF0\x9F\x98\x80"
+                 "b\"",
+                 R"("ab")"},
+        ReadCase{"\"\\\xC3\xA9\xC3\xA9\"", R"("\u00e9")"}));  // and only that one
 
 TEST(OrbJSONReader, SurrogatePairBecomesOneUtf8Character) {
     EXPECT_EQ(OrbJSON::Deserialize(R"("\ud83d\ude00")")->s(), "\xF0\x9F\x98\x80");

@@ -1,5 +1,6 @@
 // Platform facts, deployment settings and the engine's random generator.
 #include <cstdlib>
+#include <filesystem>
 
 #include <gmock/gmock.h>
 
@@ -65,6 +66,52 @@ TEST_F(ApplicationTest, DeploymentSettingsLayerFileUserFileAndEnvironment) {
     EXPECT_FALSE(c.LoadText("[ads\n", "bad.toml"));
     EXPECT_TRUE(Logged("bad.toml:1: bad section header"));
     EXPECT_EQ(Config::Get("app.product_name"), "Crossroads");  // the game's own default.toml
+}
+
+// A value of the wrong type or out of range gives the default, with one warning per key and value.
+TEST_F(ApplicationTest, DeploymentValuesOfTheWrongTypeOrRangeAreNamedOnceAndGiveTheDefault) {
+    Config c;
+    ASSERT_TRUE(
+        c.LoadText("[t]\ncount = \"six\"\nhalf = 1.5\nhuge = 99999999999\nflag = \"yes\"\n"
+                   "timeout = 1e40\nratio = \"abc\"\nok = 12\n",
+                   "user.toml"));
+    EXPECT_EQ(c.Int("t.count", 6), 6);
+    EXPECT_EQ(c.Int("t.count", 6), 6);  // told once
+    EXPECT_EQ(c.Int("t.half", 1), 1);
+    EXPECT_EQ(c.Int("t.huge", 3), 3);
+    EXPECT_FALSE(c.Bool("t.flag", false));
+    EXPECT_EQ(c.Double("t.timeout", 30, 0, 86400), 30);
+    EXPECT_EQ(c.Double("t.ratio", 0.5), 0.5);
+    EXPECT_EQ(c.Int("t.ok", 0, 0, 10), 0);
+    EXPECT_EQ(c.Int("t.ok", 0, 0, 100), 12);
+    EXPECT_EQ(c.Int("t.missing", 4), 4);
+    for (const char* line :
+         {"config: t.count = six is not an integer; using 6",
+          "config: t.half = 1.5 is not an integer; using 1",
+          "config: t.huge = 99999999999 is out of range (-2147483648 to 2147483647); using 3",
+          "config: t.flag = yes is not true or false; using false",
+          "config: t.timeout = 1e40 is out of range (0 to 86400); using 30",
+          "config: t.ratio = abc is not a number; using 0.5",
+          "config: t.ok = 12 is out of range (0 to 10); using 0"})
+        EXPECT_EQ(CountLogged(line), 1) << line;
+    EXPECT_EQ(CountLogged("config: "), 7);
+}
+
+TEST_F(ApplicationTest, ASettingsFileThatCannotBeReadIsOneLine) {
+    std::filesystem::create_directory(dataDir() + "/folder.toml");
+    struct Case {
+        std::string path;
+        const char* error;
+    };
+    for (const Case& c : {Case{dataDir() + "/missing.toml", "No such file or directory"},
+                          Case{dataDir() + "/folder.toml", "a directory, not a regular file"}}) {
+        Config config;
+        std::string error;
+        EXPECT_FALSE(config.LoadFile(c.path, false, &error));
+        EXPECT_EQ(error.rfind("config: cannot ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.path + ": " + c.error), std::string::npos) << error;
+        EXPECT_TRUE(config.LoadFile(dataDir() + "/missing.toml", true));  // an optional file may be absent
+    }
 }
 
 TEST_F(ApplicationTest, RandomIsSeededAndRespectsItsBounds) {

@@ -18,7 +18,7 @@ protected:
 
     // The advertising identifier lookup as a caller writes it against the real bridge.
     static std::string AdvertisingId() {
-        AndroidJavaClass player("com.unity3d.player.UnityPlayer");
+        AndroidJavaClass player("com.crossroads.engine.CrossroadsPlayer");
         AndroidJavaObject activity = player.GetStatic<AndroidJavaObject>("currentActivity");
         AndroidJavaClass availability("com.google.android.gms.common.GoogleApiAvailability");
         int status = availability.CallStatic<AndroidJavaObject>("getInstance")
@@ -39,16 +39,16 @@ TEST_F(JavaBridgeTest, GooglePlayServicesFollowTheDeploymentSettings) {
 
     AndroidJavaClass client(JavaBridge::kAdvertisingIdClient);
     AndroidJavaObject activity =
-        AndroidJavaClass(JavaBridge::kUnityPlayer).GetStatic<AndroidJavaObject>("currentActivity");
+        AndroidJavaClass(JavaBridge::kPlayerClass).GetStatic<AndroidJavaObject>("currentActivity");
     EXPECT_THROW(client.CallStatic<AndroidJavaObject>("getAdvertisingIdInfo", activity),
                  AndroidJavaException);
 }
 
 TEST_F(JavaBridgeTest, TheActivityIsOneObject) {
-    AndroidJavaClass player(JavaBridge::kUnityPlayer);
+    AndroidJavaClass player(JavaBridge::kPlayerClass);
     AndroidJavaObject a = player.GetStatic<AndroidJavaObject>("currentActivity");
     EXPECT_EQ(a, player.GetStatic<AndroidJavaObject>("currentActivity"));
-    EXPECT_EQ(a.className(), "com.unity3d.player.UnityPlayerActivity");
+    EXPECT_EQ(a.className(), "com.crossroads.engine.CrossroadsPlayerActivity");
     EXPECT_EQ(a.Call<std::string>("getPackageName"), "com.crossroads.game");
     AndroidJavaClass availability(JavaBridge::kGoogleApiAvailability);
     EXPECT_EQ(availability.CallStatic<AndroidJavaObject>("getInstance"),
@@ -131,9 +131,9 @@ TEST_F(JavaBridgeTest, RegistrationsEndWithTheEngine) {
     EXPECT_TRUE(JavaBridge::HasClass("com.example.Session"));
     Restart();
     EXPECT_FALSE(JavaBridge::HasClass("com.example.Session"));
-    EXPECT_TRUE(JavaBridge::HasClass(JavaBridge::kUnityPlayer));  // built-ins come back
-    JavaBridge::RemoveClass(JavaBridge::kUnityPlayer);
-    EXPECT_THROW(AndroidJavaClass{JavaBridge::kUnityPlayer}, AndroidJavaException);
+    EXPECT_TRUE(JavaBridge::HasClass(JavaBridge::kPlayerClass));  // built-ins come back
+    JavaBridge::RemoveClass(JavaBridge::kPlayerClass);
+    EXPECT_THROW(AndroidJavaClass{JavaBridge::kPlayerClass}, AndroidJavaException);
 }
 
 }  // namespace

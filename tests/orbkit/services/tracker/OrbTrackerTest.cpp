@@ -1,8 +1,11 @@
 // The event tracker against the real local backend on 127.0.0.1, frame by frame.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/data/ObjectBuilder.h"
 #include "engine/net/WebRequest.h"
@@ -267,6 +270,40 @@ TEST_F(OrbTrackerTest, StartsWithAnEmptyQueueFromAnUnreadableFileWithoutAMessage
         .write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
     auto tracker = MakeTracker();
     EXPECT_EQ(tracker->queue().size(), 3u);
+}
+
+// A queue file that is a directory, a named pipe or a link to an endless device is unreadable too: the
+// tracker starts at once with an empty queue, and a save keeps what is there rather than replacing it.
+TEST_F(OrbTrackerTest, StartsWithAnEmptyQueueFromASpecialFileAndNeverReplacesIt) {
+    const std::string path = dataDir() + "/orbt.bin";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::filesystem::file_type type;
+    };
+    const Case cases[] = {
+        {"a directory", [&] { std::filesystem::create_directory(path); },
+         std::filesystem::file_type::directory},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         std::filesystem::file_type::fifo},
+        {"a link to an endless device", [&] { std::filesystem::create_symlink("/dev/zero", path); },
+         std::filesystem::file_type::symlink},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(path);
+        c.make();
+        ClearLog();
+        auto tracker = MakeTracker();
+        EXPECT_TRUE(tracker->queue().empty());
+        tracker->Track("a", 0, {});
+        tracker->SaveQueue();
+        EXPECT_TRUE(Logged("Cannot save the track queue: refusing to replace " + path));
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), c.type);
+        engine::Object::Destroy(tracker->gameObject());
+        Step(1);
+    }
+    std::filesystem::remove_all(path);
 }
 
 TEST_F(OrbTrackerTest, SavesChangesThatWaitForTheIntervalWhenTheAppQuitsOrPauses) {

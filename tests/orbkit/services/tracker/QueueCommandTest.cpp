@@ -1,6 +1,9 @@
 // `orbkit queue dump|write`, run as the built tool.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include "orbkit/services/TrackQueueFile.h"
@@ -106,6 +109,26 @@ TEST_F(QueueCommandTest, ReportsEachErrorInOneLine) {
             c.error);
         EXPECT_FALSE(TrackQueueFile::Read(file)) << "nothing is written when a line is bad: " << c.line;
     }
+}
+
+TEST_F(QueueCommandTest, NeitherReadsNorReplacesWhatIsNotARegularFile) {
+    const std::string fifo = dir_ + "/fifo", link = dir_ + "/link", target = dir_ + "/target";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(target) << "kept";
+    std::filesystem::create_symlink(target, link);
+    const std::string line = R"({"time":1,"action":"ok","v":[],"level":0,"confVersion":0,"appVersion":""})";
+    ExpectOneLineError(test::ChildProcess::Run({kOrbkit, "queue", "dump", fifo}),
+                       "a named pipe, not a regular file");
+    ExpectOneLineError(test::ChildProcess::Run({kOrbkit, "queue", "dump", dir_}),
+                       "a directory, not a regular file");
+    ExpectOneLineError(test::ChildProcess::Run({kOrbkit, "queue", "write", fifo}, {}, line + "\n"),
+                       "refusing to replace " + fifo + ": a named pipe");
+    ExpectOneLineError(test::ChildProcess::Run({kOrbkit, "queue", "write", link}, {}, line + "\n"),
+                       "refusing to replace " + link + ": a symbolic link");
+    EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(std::filesystem::symlink_status(link).type(), std::filesystem::file_type::symlink);
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
 }
 
 TEST_F(QueueCommandTest, DescribesItselfOnHelp) {
