@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "orbkit/utils/NumberFormat.h"
+#include "orbkit/utils/OrbJSONNodePool.h"
 
 namespace OrbKit::Utils {
 
@@ -121,6 +122,12 @@ struct EscapeTable {
 };
 constexpr EscapeTable kEscapes;
 
+// The values the reader builds live in the node pool (see OrbJSONNodePool.h).
+template <typename T, typename... Args>
+std::shared_ptr<T> Pooled(Args&&... args) {
+    return std::allocate_shared<T>(OrbJSONNodeAllocator<T>(), std::forward<Args>(args)...);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -229,7 +236,7 @@ private:
     OrbJSONObjectPtr ParseByToken(TOKEN token) {
         switch (token) {
             case TOKEN::STRING:
-                return std::make_shared<OrbJSONObject>(ParseString());
+                return Pooled<OrbJSONObject>(ParseString());
             case TOKEN::NUMBER:
                 return ParseNumber();
             case TOKEN::CURLY_OPEN:
@@ -237,9 +244,9 @@ private:
             case TOKEN::SQUARED_OPEN:
                 return ParseArray();
             case TOKEN::TRUE:
-                return std::make_shared<OrbJSONObject>(true);
+                return Pooled<OrbJSONObject>(true);
             case TOKEN::FALSE:
-                return std::make_shared<OrbJSONObject>(false);
+                return Pooled<OrbJSONObject>(false);
             default:
                 return nullptr;
         }
@@ -279,14 +286,14 @@ private:
                 case TOKEN::COMMA:
                     continue;
                 case TOKEN::CURLY_CLOSE: {
-                    auto members = std::make_shared<OrbJSONObject::Dict>();
+                    auto members = Pooled<OrbJSONObject::Dict>();
                     members->reserve(_members.size() - start);
                     // A repeated key replaces the earlier value where it stands.
                     for (std::size_t i = start; i < _members.size(); ++i) {
                         members->Set(std::move(_members[i].first), std::move(_members[i].second));
                     }
                     _members.resize(start);
-                    return std::make_shared<OrbJSONObject>(std::move(members));
+                    return Pooled<OrbJSONObject>(std::move(members));
                 }
                 default: {
                     std::string name = ParseString();
@@ -320,10 +327,10 @@ private:
                     break;
                 case TOKEN::SQUARED_CLOSE: {
                     const auto first = _elements.begin() + static_cast<std::ptrdiff_t>(start);
-                    auto elements = std::make_shared<OrbJSONObject::List>(
-                        std::make_move_iterator(first), std::make_move_iterator(_elements.end()));
+                    auto elements = Pooled<OrbJSONObject::List>(std::make_move_iterator(first),
+                                                                std::make_move_iterator(_elements.end()));
                     _elements.resize(start);
-                    return std::make_shared<OrbJSONObject>(std::move(elements));
+                    return Pooled<OrbJSONObject>(std::move(elements));
                 }
                 case TOKEN::COLON:
                     // No rule consumes a colon here; failing the array, as an unknown word does, keeps
@@ -423,13 +430,13 @@ private:
                 if (!parsed.ok()) Fail("number outside the range of a double");
                 value = parsed.value;
             }
-            return std::make_shared<OrbJSONObject>(value);
+            return Pooled<OrbJSONObject>(value);
         }
         std::int64_t value = 0;
         auto result = std::from_chars(first, last, value);
         if (result.ec == std::errc::result_out_of_range) Fail("integer outside the 64-bit range");
         if (result.ec != std::errc{} || result.ptr != last) Fail("malformed number");
-        return std::make_shared<OrbJSONObject>(value);
+        return Pooled<OrbJSONObject>(value);
     }
 
     std::string_view _json;

@@ -1,0 +1,93 @@
+#include "orbkit/utils/OrbJSONNodePool.h"
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+namespace OrbKit::Utils {
+
+namespace {
+
+// The head of a chunk. While a thread cuts blocks from the chunk, `live` carries a large bias instead of
+// being counted up for every block: releases count it down meanwhile, and the thread settles the bias
+// against the number of blocks it cut when it moves on. The chunk is freed when `live` reaches zero.
+struct ChunkHead {
+    std::atomic<std::int64_t> live;
+};
+
+constexpr std::int64_t kCuttingBias = std::int64_t{1} << 40;
+constexpr std::size_t kFirstBlock = alignof(std::max_align_t);
+static_assert(sizeof(ChunkHead) <= kFirstBlock);
+
+ChunkHead* ChunkOf(void* block) {
+    return reinterpret_cast<ChunkHead*>(reinterpret_cast<std::uintptr_t>(block) &
+                                        ~(static_cast<std::uintptr_t>(OrbJSONNodePool::kChunkBytes) - 1));
+}
+
+void Settle(ChunkHead* chunk, std::int64_t amount) noexcept {
+    if (chunk->live.fetch_sub(amount, std::memory_order_acq_rel) == amount) {
+        chunk->~ChunkHead();
+        std::free(chunk);
+    }
+}
+
+// The chunk this thread cuts from.
+class Cutter {
+public:
+    Cutter() = default;
+    Cutter(const Cutter&) = delete;
+    Cutter& operator=(const Cutter&) = delete;
+    ~Cutter() { Retire(); }
+
+    void* Cut(std::size_t bytes, std::size_t alignment) {
+        std::size_t at = (_next + alignment - 1) & ~(alignment - 1);
+        if (_chunk == nullptr || at + bytes > OrbJSONNodePool::kChunkBytes) {
+            Renew();
+            at = _next;
+        }
+        void* block = reinterpret_cast<char*>(_chunk) + at;
+        _next = at + bytes;
+        ++_cut;
+        return block;
+    }
+
+private:
+    void Renew() {
+        Retire();
+        void* memory = std::aligned_alloc(OrbJSONNodePool::kChunkBytes, OrbJSONNodePool::kChunkBytes);
+        if (memory == nullptr) throw std::bad_alloc();
+        _chunk = new (memory) ChunkHead{kCuttingBias};
+        _next = kFirstBlock;
+        _cut = 0;
+    }
+
+    void Retire() noexcept {
+        if (_chunk == nullptr) return;
+        Settle(_chunk, kCuttingBias - _cut);
+        _chunk = nullptr;
+    }
+
+    ChunkHead* _chunk = nullptr;
+    std::size_t _next = 0;
+    std::int64_t _cut = 0;
+};
+
+thread_local Cutter tCutter;
+
+}  // namespace
+
+void* OrbJSONNodePool::Allocate(std::size_t bytes, std::size_t alignment) {
+    if (bytes > kMaxBlockBytes || alignment > kFirstBlock) return ::operator new(bytes);
+    return tCutter.Cut(bytes, alignment);
+}
+
+void OrbJSONNodePool::Release(void* block, std::size_t bytes, std::size_t alignment) noexcept {
+    if (bytes > kMaxBlockBytes || alignment > kFirstBlock) {
+        ::operator delete(block);
+        return;
+    }
+    Settle(ChunkOf(block), 1);
+}
+
+}  // namespace OrbKit::Utils
