@@ -42,6 +42,9 @@ void Label(benchmark::State& state, std::size_t bytes) {
 // The heap one tree made by `parse` holds, per byte of text.
 template <typename Parse>
 void HeapPerByte(benchmark::State& state, const std::string& text, Parse parse) {
+    // A tree held meanwhile takes up whatever memory an allocator keeps for reuse from earlier trees.
+    const auto held = parse(text);
+    benchmark::DoNotOptimize(&held);
     const std::size_t before = bench_support::HeapBytesInUse();
     const auto tree = parse(text);
     const std::size_t after = bench_support::HeapBytesInUse();

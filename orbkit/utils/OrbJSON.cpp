@@ -122,6 +122,25 @@ struct EscapeTable {
 };
 constexpr EscapeTable kEscapes;
 
+// The end of the run of characters from `pos` that are neither a quote nor a backslash: eight at a time
+// while eight remain (a byte equal to c gives a zero byte in word ^ c, which the carry test finds).
+std::size_t PlainRunEnd(const char* data, std::size_t pos, std::size_t size) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    while (pos + 8 <= size) {
+        std::uint64_t word;
+        std::memcpy(&word, data + pos, 8);
+        const std::uint64_t quotes = word ^ (kOnes * '"');
+        const std::uint64_t slashes = word ^ (kOnes * '\\');
+        const std::uint64_t found =
+            ((quotes - kOnes) & ~quotes & kHighs) | ((slashes - kOnes) & ~slashes & kHighs);
+        if (found != 0) break;
+        pos += 8;
+    }
+    while (pos < size && data[pos] != '"' && data[pos] != '\\') ++pos;
+    return pos;
+}
+
 // The values the reader builds live in the node pool (see OrbJSONNodePool.h).
 template <typename T, typename... Args>
 std::shared_ptr<T> Pooled(Args&&... args) {
@@ -354,7 +373,7 @@ private:
         const std::size_t size = _json.size();
         while (_pos < size) {
             const std::size_t start = _pos;
-            while (_pos < size && data[_pos] != '"' && data[_pos] != '\\') ++_pos;
+            _pos = PlainRunEnd(data, _pos, size);
             text.append(data + start, _pos - start);
             if (_pos >= size) break;
             if (data[_pos++] == '"') break;
@@ -411,8 +430,25 @@ private:
         return text;
     }
 
+    // Most numbers in stored files are short plain integers: those are read here directly (at most 18
+    // digits cannot overflow); everything else goes the general way below.
+    static bool ReadShortInteger(std::string_view word, std::int64_t& value) {
+        std::size_t i = !word.empty() && word[0] == '-' ? 1 : 0;
+        const std::size_t digits = word.size() - i;
+        if (digits == 0 || digits > 18) return false;
+        std::int64_t magnitude = 0;
+        for (; i < word.size(); ++i) {
+            const unsigned digit = static_cast<unsigned char>(word[i]) - static_cast<unsigned>('0');
+            if (digit > 9) return false;
+            magnitude = magnitude * 10 + static_cast<std::int64_t>(digit);
+        }
+        value = word[0] == '-' ? -magnitude : magnitude;
+        return true;
+    }
+
     OrbJSONObjectPtr ParseNumber() {
         const std::string_view word = NextWord();
+        if (std::int64_t value = 0; ReadShortInteger(word, value)) return Pooled<OrbJSONObject>(value);
         // The platform's number rules allow white space around the digits; of it only vertical tab and form
         // feed can be part of a word.
         const std::string_view number = NumberFormat::TrimPlatformWhiteSpace(word);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 
 namespace OrbKit::Utils {
@@ -25,10 +26,49 @@ ChunkHead* ChunkOf(void* block) {
                                         ~(static_cast<std::uintptr_t>(OrbJSONNodePool::kChunkBytes) - 1));
 }
 
+// Emptied chunks kept for reuse, up to kSpareChunks: a program that reads many small documents would
+// otherwise hand the same memory back to the system and fault it in again on every read. Never destroyed,
+// since chunks may empty during the program's exit.
+constexpr int kSpareChunks = 16;
+
+struct SpareChunks {
+    std::mutex mutex;
+    void* chunks[kSpareChunks] = {};
+    int count = 0;
+};
+
+SpareChunks& Spares() {
+    static SpareChunks* const spares = new SpareChunks();
+    return *spares;
+}
+
+void* TakeChunk() {
+    SpareChunks& spares = Spares();
+    {
+        const std::lock_guard<std::mutex> lock(spares.mutex);
+        if (spares.count > 0) return spares.chunks[--spares.count];
+    }
+    void* memory = std::aligned_alloc(OrbJSONNodePool::kChunkBytes, OrbJSONNodePool::kChunkBytes);
+    if (memory == nullptr) throw std::bad_alloc();
+    return memory;
+}
+
+void GiveBack(void* memory) noexcept {
+    SpareChunks& spares = Spares();
+    {
+        const std::lock_guard<std::mutex> lock(spares.mutex);
+        if (spares.count < kSpareChunks) {
+            spares.chunks[spares.count++] = memory;
+            return;
+        }
+    }
+    std::free(memory);
+}
+
 void Settle(ChunkHead* chunk, std::int64_t amount) noexcept {
     if (chunk->live.fetch_sub(amount, std::memory_order_acq_rel) == amount) {
         chunk->~ChunkHead();
-        std::free(chunk);
+        GiveBack(chunk);
     }
 }
 
@@ -55,9 +95,7 @@ public:
 private:
     void Renew() {
         Retire();
-        void* memory = std::aligned_alloc(OrbJSONNodePool::kChunkBytes, OrbJSONNodePool::kChunkBytes);
-        if (memory == nullptr) throw std::bad_alloc();
-        _chunk = new (memory) ChunkHead{kCuttingBias};
+        _chunk = new (TakeChunk()) ChunkHead{kCuttingBias};
         _next = kFirstBlock;
         _cut = 0;
     }
@@ -78,13 +116,14 @@ thread_local Cutter tCutter;
 }  // namespace
 
 void* OrbJSONNodePool::Allocate(std::size_t bytes, std::size_t alignment) {
-    if (bytes > kMaxBlockBytes || alignment > kFirstBlock) return ::operator new(bytes);
+    if (bytes > kMaxBlockBytes || alignment > kFirstBlock)
+        return ::operator new(bytes, std::align_val_t(alignment));
     return tCutter.Cut(bytes, alignment);
 }
 
 void OrbJSONNodePool::Release(void* block, std::size_t bytes, std::size_t alignment) noexcept {
     if (bytes > kMaxBlockBytes || alignment > kFirstBlock) {
-        ::operator delete(block);
+        ::operator delete(block, std::align_val_t(alignment));
         return;
     }
     Settle(ChunkOf(block), 1);

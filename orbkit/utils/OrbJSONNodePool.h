@@ -7,7 +7,8 @@
 // Blocks are cut in order from chunks of kChunkBytes, aligned to their size so that a block finds its chunk
 // from its own address. A chunk counts the blocks still alive in it and goes back to the heap when the last
 // one is released, from whichever thread releases it; each thread cuts from a chunk of its own. A block is
-// never reused on its own: a value kept from a large tree keeps its chunk (at most kChunkBytes) alive.
+// never reused on its own: a value kept from a large tree keeps its chunk (at most kChunkBytes) alive. A few
+// emptied chunks (1 MB) are kept for the next reads.
 //
 //   std::shared_ptr<OrbJSONObject> value =
 //       std::allocate_shared<OrbJSONObject>(OrbJSONNodeAllocator<OrbJSONObject>(), 42);
@@ -18,7 +19,7 @@ namespace OrbKit::Utils {
 
 class OrbJSONNodePool {
 public:
-    static constexpr std::size_t kChunkBytes = 16 * 1024;
+    static constexpr std::size_t kChunkBytes = 64 * 1024;
     // Larger requests go to the general heap (the shared blocks the reader makes are far smaller).
     static constexpr std::size_t kMaxBlockBytes = 256;
 
