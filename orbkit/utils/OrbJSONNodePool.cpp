@@ -113,6 +113,53 @@ private:
 
 thread_local Cutter tCutter;
 
+// A tree is released block after block, mostly many from one chunk in a row: this thread counts those here
+// and settles them with the chunk at once, when it releases a block of another chunk or ends. The count
+// held back keeps that one chunk alive meanwhile, which is all it delays. Both are trivially destructible,
+// so releases during the thread's (or the program's) end, after the settler below is gone, still see
+// them; those settle one by one.
+struct HeldReleases {
+    ChunkHead* chunk = nullptr;
+    std::int64_t count = 0;
+};
+thread_local HeldReleases tHeld;
+thread_local bool tSettlerGone = false;
+
+void SettleHeld() noexcept {
+    if (tHeld.chunk == nullptr) return;
+    ChunkHead* const chunk = tHeld.chunk;
+    const std::int64_t count = tHeld.count;
+    tHeld = {};
+    Settle(chunk, count);
+}
+
+class HeldSettler {
+public:
+    HeldSettler() = default;
+    HeldSettler(const HeldSettler&) = delete;
+    HeldSettler& operator=(const HeldSettler&) = delete;
+    ~HeldSettler() {
+        tSettlerGone = true;
+        SettleHeld();
+    }
+    void Arm() {}
+};
+thread_local HeldSettler tSettler;
+
+void ReleaseToChunk(ChunkHead* chunk) noexcept {
+    if (chunk == tHeld.chunk) {
+        ++tHeld.count;
+        return;
+    }
+    if (tSettlerGone) {
+        Settle(chunk, 1);
+        return;
+    }
+    SettleHeld();
+    tSettler.Arm();  // its first use on a thread arranges the settling at the thread's end
+    tHeld = {chunk, 1};
+}
+
 }  // namespace
 
 void* OrbJSONNodePool::Allocate(std::size_t bytes, std::size_t alignment) {
@@ -126,7 +173,7 @@ void OrbJSONNodePool::Release(void* block, std::size_t bytes, std::size_t alignm
         ::operator delete(block, std::align_val_t(alignment));
         return;
     }
-    Settle(ChunkOf(block), 1);
+    ReleaseToChunk(ChunkOf(block));
 }
 
 }  // namespace OrbKit::Utils
