@@ -174,12 +174,11 @@ void BM_SceneUnload(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_SceneUnload)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+// Scenes of 10 k, 100 k and 1 M components, a few runs each (a run of 1 M takes seconds to set up).
+void TeardownSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+BENCHMARK(BM_SceneUnload)->Apply(TeardownSizes);
 
 // Quitting: the engine tears down everything as it is destroyed.
 void BM_QuitTeardown(benchmark::State& state) {
@@ -194,12 +193,7 @@ void BM_QuitTeardown(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_QuitTeardown)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_QuitTeardown)->Apply(TeardownSizes);
 
 }  // namespace
 

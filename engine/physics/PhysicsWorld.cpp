@@ -215,25 +215,6 @@ void Perpendiculars(Vector3 n, Vector3& t1, Vector3& t2) {
     t2 = Vector3::Cross(n, t1);
 }
 
-struct SolverPoint3 {
-    Vector3 rA, rB;
-    float kn = 0, kt1 = 0, kt2 = 0;
-    float pn = 0, pt1 = 0, pt2 = 0;
-    float target = 0;
-};
-
-struct Manifold3 {
-    int colA = 0, colB = 0;
-    Body3* A = nullptr;
-    Body3* B = nullptr;
-    Vector3 n, t1, t2;
-    float depth = 0, mu = 0;
-    SolverPoint3 pts[8];
-    int count = 0;
-    Contact3 contact;
-    Vector3 relativeVelocity;
-};
-
 float EffectiveMass(const Body3* A, const Body3* B, Vector3 rA, Vector3 rB, Vector3 d) {
     float k = 0;
     if (A && A->dynamic)
@@ -326,23 +307,6 @@ struct Body2 {
     float w = 0;  // radians per second
 };
 
-struct SolverPoint2 {
-    Vector2 rA, rB;
-    float kn = 0, kt = 0, pn = 0, pt = 0, target = 0;
-};
-
-struct Manifold2 {
-    int colA = 0, colB = 0;
-    Body2* A = nullptr;
-    Body2* B = nullptr;
-    Vector2 n, t;
-    float depth = 0, mu = 0;
-    SolverPoint2 pts[4];
-    int count = 0;
-    Contact2 contact;
-    Vector2 relativeVelocity;
-};
-
 Vector2 Perp(float w, Vector2 r) {
     return {-w * r.y, w * r.x};
 }
@@ -360,6 +324,211 @@ float EffectiveMass2(const Body2* A, const Body2* B, Vector2 rA, Vector2 rB, Vec
 void Push2(Body2* A, Body2* B, Vector2 rA, Vector2 rB, Vector2 impulse) {
     if (A && A->dynamic) A->v -= impulse * A->invMass, A->w -= A->invInertia * Cross(rA, impulse);
     if (B && B->dynamic) B->v += impulse * B->invMass, B->w += B->invInertia * Cross(rB, impulse);
+}
+
+// ---- what 3D and 2D share: finding contacts, solving them, separating bodies, trigger pairs ----
+
+// What differs between the 3D and the 2D solver; the steps below are written once over both.
+struct Dim3 {
+    using Vec = Vector3;
+    using Body = Body3;
+    using Contact = Contact3;
+    static constexpr int kDims = 3, kTangents = 2, kMaxPoints = 8;
+    // The velocity of the point at arm r from the body's centre (none for a static collider).
+    static Vec Velocity(const Body* b, Vec r) { return b ? b->v + Vector3::Cross(b->w, r) : Vector3(); }
+    static Vec AtPoint(const Body* b, Vec p) { return PointVelocity(b, p); }
+    static float Mass(const Body* A, const Body* B, Vec rA, Vec rB, Vec d) {
+        return EffectiveMass(A, B, rA, rB, d);
+    }
+    static void Apply(Body* A, Body* B, Vec rA, Vec rB, Vec impulse) { Push(A, B, rA, rB, impulse); }
+    static void Directions(Vec n, Vec (&t)[kTangents]) { Perpendiculars(n, t[0], t[1]); }
+};
+
+struct Dim2 {
+    using Vec = Vector2;
+    using Body = Body2;
+    using Contact = Contact2;
+    static constexpr int kDims = 2, kTangents = 1, kMaxPoints = 4;
+    static Vec Velocity(const Body* b, Vec r) { return b ? b->v + Perp(b->w, r) : Vector2(); }
+    static Vec AtPoint(const Body* b, Vec p) { return PointVelocity2(b, p); }
+    static float Mass(const Body* A, const Body* B, Vec rA, Vec rB, Vec d) {
+        return EffectiveMass2(A, B, rA, rB, d);
+    }
+    static void Apply(Body* A, Body* B, Vec rA, Vec rB, Vec impulse) { Push2(A, B, rA, rB, impulse); }
+    static void Directions(Vec n, Vec (&t)[kTangents]) { t[0] = {-n.y, n.x}; }
+};
+
+// A collider as the step sees it: which body it belongs to (-1: none) and its shape in world space.
+template <typename C, typename S>
+struct StepCollider {
+    C* c;
+    int body;
+    S shape;
+};
+
+// One contact point: arms from the bodies' centres, effective masses along the normal and each friction
+// direction, the impulses so far, and the closing speed aimed at.
+template <typename Vec, int Tangents>
+struct SolverPoint {
+    Vec rA, rB;
+    float kn = 0, kt[Tangents] = {};
+    float pn = 0, pt[Tangents] = {};
+    float target = 0;
+};
+
+template <typename D>
+struct Manifold {
+    using Vec = typename D::Vec;
+    int colA = 0, colB = 0;
+    typename D::Body* A = nullptr;
+    typename D::Body* B = nullptr;
+    Vec n, t[D::kTangents];
+    float depth = 0, mu = 0;
+    SolverPoint<Vec, D::kTangents> pts[D::kMaxPoints];
+    int count = 0;
+    typename D::Contact contact;
+    Vec relativeVelocity;
+};
+
+// The sweep's bounds along the axis, for the colliders in the order given.
+template <typename Cols>
+void Bounds(const Cols& cols, int axis, std::vector<float>& minX, std::vector<float>& maxX) {
+    minX.resize(cols.size()), maxX.resize(cols.size());
+    for (size_t i = 0; i < cols.size(); ++i)
+        minX[i] = cols[i].shape.min[axis], maxX[i] = cols[i].shape.max[axis];
+}
+
+// Contacts between solid colliders where one side moves on its own. `id` gives a collider's number (pairs
+// are ordered by it), `meet` whether two colliders may touch at all (layers, ignored pairs).
+template <typename D, typename Col, typename Id, typename Meet>
+void FindContacts(std::vector<Col>& cols, std::vector<typename D::Body>& bodies, int axis, float dt,
+                  std::vector<Manifold<D>>& manifolds, Id id, Meet meet) {
+    using Vec = typename D::Vec;
+    static std::vector<float> minX, maxX;
+    static std::vector<int> order;
+    Bounds(cols, axis, minX, maxX);
+    order.clear();
+    for (size_t i = 0; i < cols.size(); ++i)
+        if (!cols[i].c->isTrigger) order.push_back(static_cast<int>(i));
+    manifolds.clear();
+    auto bodyAt = [&](int i) { return i >= 0 ? &bodies[static_cast<size_t>(i)] : nullptr; };
+    Sweep(order, minX, maxX, kContactOffset, [&](int i, int j) {
+        const Col* ca = &cols[static_cast<size_t>(i)];
+        const Col* cb = &cols[static_cast<size_t>(j)];
+        if (id(*ca->c) > id(*cb->c)) std::swap(ca, cb);
+        typename D::Body* A = bodyAt(ca->body);
+        typename D::Body* B = bodyAt(cb->body);
+        if (!(A && A->dynamic) && !(B && B->dynamic)) return;
+        if (ca->body == cb->body) return;
+        if (!meet(*ca->c, *cb->c)) return;
+        Manifold<D> m;
+        if (!Overlap(ca->shape, cb->shape, kContactOffset, &m.contact)) return;
+        m.colA = static_cast<int>(ca - cols.data());
+        m.colB = static_cast<int>(cb - cols.data());
+        m.A = A, m.B = B;
+        m.n = m.contact.normal;
+        m.depth = m.contact.depth;
+        m.mu = (ca->c->friction + cb->c->friction) * 0.5f;
+        float restitution = (ca->c->bounciness + cb->c->bounciness) * 0.5f;
+        D::Directions(m.n, m.t);
+        m.count = m.contact.count;
+        for (int k = 0; k < m.count; ++k) {
+            auto& p = m.pts[k];
+            Vec at = m.contact.points[k];
+            p.rA = A ? at - A->com : Vec();
+            p.rB = B ? at - B->com : Vec();
+            p.kn = D::Mass(A, B, p.rA, p.rB, m.n);
+            for (int d = 0; d < D::kTangents; ++d) p.kt[d] = D::Mass(A, B, p.rA, p.rB, m.t[d]);
+            float vn = Vec::Dot(D::AtPoint(B, at) - D::AtPoint(A, at), m.n);
+            // Touching but apart: they may close the gap this step, no more; bouncing above the threshold.
+            p.target = std::min(0.0f, m.depth / dt);
+            if (vn < -kBounceThreshold) p.target = std::max(p.target, -restitution * vn);
+            if (k == 0) m.relativeVelocity = D::AtPoint(B, at) - D::AtPoint(A, at);
+        }
+        manifolds.push_back(m);
+    });
+}
+
+// Sequential impulses: per point, the normal impulse (never pulling), then friction within mu times it.
+template <typename D>
+void SolveContacts(std::vector<Manifold<D>>& manifolds) {
+    using Vec = typename D::Vec;
+    for (int it = 0; it < kIterations; ++it) {
+        for (Manifold<D>& m : manifolds) {
+            for (int k = 0; k < m.count; ++k) {
+                auto& p = m.pts[k];
+                Vec vrel = D::Velocity(m.B, p.rB) - D::Velocity(m.A, p.rA);
+                float dpn = (p.target - Vec::Dot(vrel, m.n)) * p.kn;
+                float pn = std::max(p.pn + dpn, 0.0f);
+                D::Apply(m.A, m.B, p.rA, p.rB, m.n * (pn - p.pn));
+                p.pn = pn;
+                vrel = D::Velocity(m.B, p.rB) - D::Velocity(m.A, p.rA);
+                const float limit = m.mu * p.pn;
+                float pt[D::kTangents];
+                for (int d = 0; d < D::kTangents; ++d)
+                    pt[d] = std::clamp(p.pt[d] - Vec::Dot(vrel, m.t[d]) * p.kt[d], -limit, limit);
+                Vec impulse = m.t[0] * (pt[0] - p.pt[0]);
+                for (int d = 1; d < D::kTangents; ++d) impulse = impulse + m.t[d] * (pt[d] - p.pt[d]);
+                D::Apply(m.A, m.B, p.rA, p.rB, impulse);
+                for (int d = 0; d < D::kTangents; ++d) p.pt[d] = pt[d];
+            }
+        }
+    }
+}
+
+// What is left of each penetration (beyond the slop) is partly pushed apart, by the bodies' inverse masses.
+template <typename D>
+void Separate(const std::vector<Manifold<D>>& manifolds) {
+    for (const Manifold<D>& m : manifolds) {
+        float excess = m.depth - kSlop;
+        if (excess <= 0) continue;
+        float wa = m.A && m.A->dynamic ? m.A->invMass : 0, wb = m.B && m.B->dynamic ? m.B->invMass : 0;
+        if (wa + wb <= 0) continue;
+        typename D::Vec shift = m.n * (excess * kCorrection / (wa + wb));
+        if (wa > 0) m.A->com -= shift * wa;
+        if (wb > 0) m.B->com += shift * wb;
+    }
+}
+
+// Trigger pairs at the step's final positions (a trigger and anything of another body, or of none on one
+// side), marked with this step's stamp.
+template <typename Col, typename Pairs, typename Id, typename Meet>
+void FindTriggers(std::vector<Col>& cols, int axis, Pairs& pairs, unsigned stamp, Id id, Meet meet) {
+    static std::vector<float> minX, maxX;
+    static std::vector<int> order;
+    for (Col& c : cols) c.shape = c.c->WorldShape();
+    Bounds(cols, axis, minX, maxX);
+    order.clear();
+    for (size_t i = 0; i < cols.size(); ++i) order.push_back(static_cast<int>(i));
+    Sweep(order, minX, maxX, 0, [&](int i, int j) {
+        const Col* ca = &cols[static_cast<size_t>(i)];
+        const Col* cb = &cols[static_cast<size_t>(j)];
+        if (!ca->c->isTrigger && !cb->c->isTrigger) return;
+        if (ca->body < 0 && cb->body < 0) return;
+        if (ca->body == cb->body) return;
+        if (id(*ca->c) > id(*cb->c)) std::swap(ca, cb);
+        if (!meet(*ca->c, *cb->c)) return;
+        if (!Overlap(ca->shape, cb->shape, 0, nullptr)) return;
+        auto& p = pairs[typename Pairs::key_type{id(*ca->c), id(*cb->c), true}];
+        p.a = ca->c, p.b = cb->c;
+        p.stamp = stamp;
+    });
+}
+
+// The step's contacts as collision pairs, with what the callbacks report.
+template <typename D, typename Col, typename Pairs, typename Id, typename Extra>
+void RecordContacts(const std::vector<Manifold<D>>& manifolds, const std::vector<Col>& cols, Pairs& pairs,
+                    unsigned stamp, Id id, Extra extra) {
+    for (const Manifold<D>& m : manifolds) {
+        auto* a = cols[static_cast<size_t>(m.colA)].c;
+        auto* b = cols[static_cast<size_t>(m.colB)].c;
+        auto& p = pairs[typename Pairs::key_type{id(*a), id(*b), false}];
+        p.a = a, p.b = b;
+        p.stamp = stamp;
+        p.contact = m.contact;
+        p.relativeVelocity = m.relativeVelocity;
+        extra(p, m);
+    }
 }
 
 }  // namespace
@@ -672,11 +841,7 @@ void PhysicsWorld::Step3(float dt) {
         bodies[i].rb = bodies3_[i];
         bodies3_[i]->solverIndex_ = static_cast<int>(i);
     }
-    struct Col {
-        Collider* c;
-        int body;
-        Shape3 shape;
-    };
+    using Col = StepCollider<Collider, Shape3>;
     static std::vector<Col> cols;
     cols.clear();
     for (Collider* c : colliders3_) {
@@ -753,77 +918,15 @@ void PhysicsWorld::Step3(float dt) {
         rb.force_ = rb.acceleration_ = rb.impulse_ = rb.velocityChange_ = {};
         rb.torque_ = rb.angularAcceleration_ = rb.angularImpulse_ = rb.angularVelocityChange_ = {};
     }
-    auto bodyAt = [&](int i) { return i >= 0 ? &bodies[static_cast<size_t>(i)] : nullptr; };
-
-    // Contacts between solid colliders where one side moves on its own.
+    auto id = [](const Collider& c) { return c.physicsId_; };
+    auto meet = [this](const Collider& a, const Collider& b) {
+        return LayersMeet3(a.gameObject()->layer(), b.gameObject()->layer()) &&
+               (ignoredPairs3.empty() || !Ignored(ignoredPairs3, &a, &b));
+    };
     const int axis = SweepAxis(cols, kDims);
-    static std::vector<float> minX, maxX;
-    minX.resize(cols.size()), maxX.resize(cols.size());
-    for (size_t i = 0; i < cols.size(); ++i)
-        minX[i] = cols[i].shape.min[axis], maxX[i] = cols[i].shape.max[axis];
-    static std::vector<int> order;
-    order.clear();
-    for (size_t i = 0; i < cols.size(); ++i)
-        if (!cols[i].c->isTrigger) order.push_back(static_cast<int>(i));
-    static std::vector<Manifold3> manifolds;
-    manifolds.clear();
-    Sweep(order, minX, maxX, kContactOffset, [&](int i, int j) {
-        const Col* ca = &cols[static_cast<size_t>(i)];
-        const Col* cb = &cols[static_cast<size_t>(j)];
-        if (ca->c->physicsId_ > cb->c->physicsId_) std::swap(ca, cb);
-        Body3* A = bodyAt(ca->body);
-        Body3* B = bodyAt(cb->body);
-        if (!(A && A->dynamic) && !(B && B->dynamic)) return;
-        if (ca->body == cb->body) return;
-        if (!LayersMeet3(ca->c->gameObject()->layer(), cb->c->gameObject()->layer())) return;
-        if (!ignoredPairs3.empty() && Ignored(ignoredPairs3, ca->c, cb->c)) return;
-        Manifold3 m;
-        if (!Overlap(ca->shape, cb->shape, kContactOffset, &m.contact)) return;
-        m.colA = static_cast<int>(ca - cols.data());
-        m.colB = static_cast<int>(cb - cols.data());
-        m.A = A, m.B = B;
-        m.n = m.contact.normal;
-        m.depth = m.contact.depth;
-        m.mu = (ca->c->friction + cb->c->friction) * 0.5f;
-        float restitution = (ca->c->bounciness + cb->c->bounciness) * 0.5f;
-        Perpendiculars(m.n, m.t1, m.t2);
-        m.count = m.contact.count;
-        for (int k = 0; k < m.count; ++k) {
-            SolverPoint3& p = m.pts[k];
-            Vector3 at = m.contact.points[k];
-            p.rA = A ? at - A->com : Vector3();
-            p.rB = B ? at - B->com : Vector3();
-            p.kn = EffectiveMass(A, B, p.rA, p.rB, m.n);
-            p.kt1 = EffectiveMass(A, B, p.rA, p.rB, m.t1);
-            p.kt2 = EffectiveMass(A, B, p.rA, p.rB, m.t2);
-            float vn = Vector3::Dot(PointVelocity(B, at) - PointVelocity(A, at), m.n);
-            // Touching but apart: they may close the gap this step, no more; bouncing above the threshold.
-            p.target = std::min(0.0f, m.depth / dt);
-            if (vn < -kBounceThreshold) p.target = std::max(p.target, -restitution * vn);
-            if (k == 0) m.relativeVelocity = PointVelocity(B, at) - PointVelocity(A, at);
-        }
-        manifolds.push_back(m);
-    });
-    for (int it = 0; it < kIterations; ++it) {
-        for (Manifold3& m : manifolds) {
-            for (int k = 0; k < m.count; ++k) {
-                SolverPoint3& p = m.pts[k];
-                Vector3 vrel = (m.B ? m.B->v + Vector3::Cross(m.B->w, p.rB) : Vector3()) -
-                               (m.A ? m.A->v + Vector3::Cross(m.A->w, p.rA) : Vector3());
-                float dpn = (p.target - Vector3::Dot(vrel, m.n)) * p.kn;
-                float pn = std::max(p.pn + dpn, 0.0f);
-                Push(m.A, m.B, p.rA, p.rB, m.n * (pn - p.pn));
-                p.pn = pn;
-                vrel = (m.B ? m.B->v + Vector3::Cross(m.B->w, p.rB) : Vector3()) -
-                       (m.A ? m.A->v + Vector3::Cross(m.A->w, p.rA) : Vector3());
-                const float limit = m.mu * p.pn;
-                float pt1 = std::clamp(p.pt1 - Vector3::Dot(vrel, m.t1) * p.kt1, -limit, limit);
-                float pt2 = std::clamp(p.pt2 - Vector3::Dot(vrel, m.t2) * p.kt2, -limit, limit);
-                Push(m.A, m.B, p.rA, p.rB, m.t1 * (pt1 - p.pt1) + m.t2 * (pt2 - p.pt2));
-                p.pt1 = pt1, p.pt2 = pt2;
-            }
-        }
-    }
+    static std::vector<Manifold<Dim3>> manifolds;
+    FindContacts<Dim3>(cols, bodies, axis, dt, manifolds, id, meet);
+    SolveContacts(manifolds);
 
     // Positions, then what is left of each penetration is pushed apart.
     for (Body3& b : bodies) {
@@ -831,15 +934,7 @@ void PhysicsWorld::Step3(float dt) {
         b.com += b.v * dt;
         b.rotation = Integrate(b.rotation, b.w, dt);
     }
-    for (const Manifold3& m : manifolds) {
-        float excess = m.depth - kSlop;
-        if (excess <= 0) continue;
-        float wa = m.A && m.A->dynamic ? m.A->invMass : 0, wb = m.B && m.B->dynamic ? m.B->invMass : 0;
-        if (wa + wb <= 0) continue;
-        Vector3 shift = m.n * (excess * kCorrection / (wa + wb));
-        if (wa > 0) m.A->com -= shift * wa;
-        if (wb > 0) m.B->com += shift * wb;
-    }
+    Separate(manifolds);
     for (Body3& b : bodies) {
         if (!b.dynamic) continue;
         Rigidbody& rb = *b.rb;
@@ -851,43 +946,15 @@ void PhysicsWorld::Step3(float dt) {
     }
     for (Rigidbody* rb : bodies3_) rb->solverIndex_ = -1;
 
-    // Triggers at the step's final positions.
+    // Triggers at the step's final positions, then this step's contacts with their impulses.
     ++stamp_;
-    for (size_t i = 0; i < cols.size(); ++i) {
-        cols[i].shape = cols[i].c->WorldShape();
-        minX[i] = cols[i].shape.min[axis], maxX[i] = cols[i].shape.max[axis];
-    }
-    order.clear();
-    for (size_t i = 0; i < cols.size(); ++i) order.push_back(static_cast<int>(i));
-    Sweep(order, minX, maxX, 0, [&](int i, int j) {
-        const Col* ca = &cols[static_cast<size_t>(i)];
-        const Col* cb = &cols[static_cast<size_t>(j)];
-        if (!ca->c->isTrigger && !cb->c->isTrigger) return;
-        if (ca->body < 0 && cb->body < 0) return;
-        if (ca->body == cb->body) return;
-        if (ca->c->physicsId_ > cb->c->physicsId_) std::swap(ca, cb);
-        if (!LayersMeet3(ca->c->gameObject()->layer(), cb->c->gameObject()->layer())) return;
-        if (!ignoredPairs3.empty() && Ignored(ignoredPairs3, ca->c, cb->c)) return;
-        if (!Overlap(ca->shape, cb->shape, 0, nullptr)) return;
-        Key key{ca->c->physicsId_, cb->c->physicsId_, true};
-        Pair3& p = pairs3_[key];
-        p.a = ca->c, p.b = cb->c;
-        p.stamp = stamp_;
-    });
-    for (const Manifold3& m : manifolds) {
-        Collider* a = cols[static_cast<size_t>(m.colA)].c;
-        Collider* b = cols[static_cast<size_t>(m.colB)].c;
-        Key key{a->physicsId_, b->physicsId_, false};
-        Pair3& p = pairs3_[key];
-        p.a = a, p.b = b;
-        p.stamp = stamp_;
-        p.contact = m.contact;
-        p.relativeVelocity = m.relativeVelocity;
+    FindTriggers(cols, axis, pairs3_, stamp_, id, meet);
+    RecordContacts(manifolds, cols, pairs3_, stamp_, id, [](Pair3& p, const Manifold<Dim3>& m) {
         Vector3 impulse;
         for (int k = 0; k < m.count; ++k)
-            impulse += m.n * m.pts[k].pn + m.t1 * m.pts[k].pt1 + m.t2 * m.pts[k].pt2;
+            impulse += m.n * m.pts[k].pn + m.t[0] * m.pts[k].pt[0] + m.t[1] * m.pts[k].pt[1];
         p.impulse = impulse;
-    }
+    });
 
     // Enter, stay and exit, triggers first, each in pair order.
     DispatchPairEvents<Events3D>(pairs3_);
@@ -901,11 +968,7 @@ void PhysicsWorld::Step2(float dt) {
         bodies[i].rb = bodies2_[i];
         bodies2_[i]->solverIndex_ = static_cast<int>(i);
     }
-    struct Col {
-        Collider2D* c;
-        int body;
-        Shape2 shape;
-    };
+    using Col = StepCollider<Collider2D, Shape2>;
     static std::vector<Col> cols;
     cols.clear();
     for (Collider2D* c : colliders2_) {
@@ -979,72 +1042,14 @@ void PhysicsWorld::Step2(float dt) {
         rb.force_ = rb.impulse_ = {};
         rb.torque_ = rb.angularImpulse_ = 0;
     }
-    auto bodyAt = [&](int i) { return i >= 0 ? &bodies[static_cast<size_t>(i)] : nullptr; };
-
+    auto id = [](const Collider2D& c) { return c.physicsId_; };
+    auto meet = [this](const Collider2D& a, const Collider2D& b) {
+        return LayersMeet2(a.gameObject()->layer(), b.gameObject()->layer());
+    };
     const int axis = SweepAxis(cols, kDims);
-    static std::vector<float> minX, maxX;
-    minX.resize(cols.size()), maxX.resize(cols.size());
-    for (size_t i = 0; i < cols.size(); ++i)
-        minX[i] = cols[i].shape.min[axis], maxX[i] = cols[i].shape.max[axis];
-    static std::vector<int> order;
-    order.clear();
-    for (size_t i = 0; i < cols.size(); ++i)
-        if (!cols[i].c->isTrigger) order.push_back(static_cast<int>(i));
-    static std::vector<Manifold2> manifolds;
-    manifolds.clear();
-    Sweep(order, minX, maxX, kContactOffset, [&](int i, int j) {
-        const Col* ca = &cols[static_cast<size_t>(i)];
-        const Col* cb = &cols[static_cast<size_t>(j)];
-        if (ca->c->physicsId_ > cb->c->physicsId_) std::swap(ca, cb);
-        Body2* A = bodyAt(ca->body);
-        Body2* B = bodyAt(cb->body);
-        if (!(A && A->dynamic) && !(B && B->dynamic)) return;
-        if (ca->body == cb->body) return;
-        if (!LayersMeet2(ca->c->gameObject()->layer(), cb->c->gameObject()->layer())) return;
-        Manifold2 m;
-        if (!Overlap(ca->shape, cb->shape, kContactOffset, &m.contact)) return;
-        m.colA = static_cast<int>(ca - cols.data());
-        m.colB = static_cast<int>(cb - cols.data());
-        m.A = A, m.B = B;
-        m.n = m.contact.normal;
-        m.t = {-m.n.y, m.n.x};
-        m.depth = m.contact.depth;
-        m.mu = (ca->c->friction + cb->c->friction) * 0.5f;
-        float restitution = (ca->c->bounciness + cb->c->bounciness) * 0.5f;
-        m.count = m.contact.count;
-        for (int k = 0; k < m.count; ++k) {
-            SolverPoint2& p = m.pts[k];
-            Vector2 at = m.contact.points[k];
-            p.rA = A ? at - A->com : Vector2();
-            p.rB = B ? at - B->com : Vector2();
-            p.kn = EffectiveMass2(A, B, p.rA, p.rB, m.n);
-            p.kt = EffectiveMass2(A, B, p.rA, p.rB, m.t);
-            float vn = Vector2::Dot(PointVelocity2(B, at) - PointVelocity2(A, at), m.n);
-            p.target = std::min(0.0f, m.depth / dt);
-            if (vn < -kBounceThreshold) p.target = std::max(p.target, -restitution * vn);
-            if (k == 0) m.relativeVelocity = PointVelocity2(B, at) - PointVelocity2(A, at);
-        }
-        manifolds.push_back(m);
-    });
-    for (int it = 0; it < kIterations; ++it) {
-        for (Manifold2& m : manifolds) {
-            for (int k = 0; k < m.count; ++k) {
-                SolverPoint2& p = m.pts[k];
-                auto rel = [&] {
-                    return (m.B ? m.B->v + Perp(m.B->w, p.rB) : Vector2()) -
-                           (m.A ? m.A->v + Perp(m.A->w, p.rA) : Vector2());
-                };
-                float dpn = (p.target - Vector2::Dot(rel(), m.n)) * p.kn;
-                float pn = std::max(p.pn + dpn, 0.0f);
-                Push2(m.A, m.B, p.rA, p.rB, m.n * (pn - p.pn));
-                p.pn = pn;
-                const float limit = m.mu * p.pn;
-                float pt = std::clamp(p.pt - Vector2::Dot(rel(), m.t) * p.kt, -limit, limit);
-                Push2(m.A, m.B, p.rA, p.rB, m.t * (pt - p.pt));
-                p.pt = pt;
-            }
-        }
-    }
+    static std::vector<Manifold<Dim2>> manifolds;
+    FindContacts<Dim2>(cols, bodies, axis, dt, manifolds, id, meet);
+    SolveContacts(manifolds);
     static std::vector<float> turn;
     turn.assign(bodies.size(), 0.0f);
     for (size_t i = 0; i < bodies.size(); ++i) {
@@ -1053,15 +1058,7 @@ void PhysicsWorld::Step2(float dt) {
         b.com += b.v * dt;
         turn[i] = b.w * dt;
     }
-    for (const Manifold2& m : manifolds) {
-        float excess = m.depth - kSlop;
-        if (excess <= 0) continue;
-        float wa = m.A && m.A->dynamic ? m.A->invMass : 0, wb = m.B && m.B->dynamic ? m.B->invMass : 0;
-        if (wa + wb <= 0) continue;
-        Vector2 shift = m.n * (excess * kCorrection / (wa + wb));
-        if (wa > 0) m.A->com -= shift * wa;
-        if (wb > 0) m.B->com += shift * wb;
-    }
+    Separate(manifolds);
     for (size_t i = 0; i < bodies.size(); ++i) {
         Body2& b = bodies[i];
         if (!b.dynamic) continue;
@@ -1077,36 +1074,8 @@ void PhysicsWorld::Step2(float dt) {
     for (Rigidbody2D* rb : bodies2_) rb->solverIndex_ = -1;
 
     ++stamp_;
-    for (size_t i = 0; i < cols.size(); ++i) {
-        cols[i].shape = cols[i].c->WorldShape();
-        minX[i] = cols[i].shape.min[axis], maxX[i] = cols[i].shape.max[axis];
-    }
-    order.clear();
-    for (size_t i = 0; i < cols.size(); ++i) order.push_back(static_cast<int>(i));
-    Sweep(order, minX, maxX, 0, [&](int i, int j) {
-        const Col* ca = &cols[static_cast<size_t>(i)];
-        const Col* cb = &cols[static_cast<size_t>(j)];
-        if (!ca->c->isTrigger && !cb->c->isTrigger) return;
-        if (ca->body < 0 && cb->body < 0) return;
-        if (ca->body == cb->body) return;
-        if (ca->c->physicsId_ > cb->c->physicsId_) std::swap(ca, cb);
-        if (!LayersMeet2(ca->c->gameObject()->layer(), cb->c->gameObject()->layer())) return;
-        if (!Overlap(ca->shape, cb->shape, 0, nullptr)) return;
-        Key key{ca->c->physicsId_, cb->c->physicsId_, true};
-        Pair2& p = pairs2_[key];
-        p.a = ca->c, p.b = cb->c;
-        p.stamp = stamp_;
-    });
-    for (const Manifold2& m : manifolds) {
-        Collider2D* a = cols[static_cast<size_t>(m.colA)].c;
-        Collider2D* b = cols[static_cast<size_t>(m.colB)].c;
-        Key key{a->physicsId_, b->physicsId_, false};
-        Pair2& p = pairs2_[key];
-        p.a = a, p.b = b;
-        p.stamp = stamp_;
-        p.contact = m.contact;
-        p.relativeVelocity = m.relativeVelocity;
-    }
+    FindTriggers(cols, axis, pairs2_, stamp_, id, meet);
+    RecordContacts(manifolds, cols, pairs2_, stamp_, id, [](Pair2&, const Manifold<Dim2>&) {});
     DispatchPairEvents<Events2D>(pairs2_);
 }
 

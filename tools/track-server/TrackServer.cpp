@@ -1,6 +1,7 @@
 #include "tools/track-server/TrackServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,57 @@ namespace {
 
 constexpr size_t kMaxBody = 8 * 1024 * 1024;
 constexpr const char* kTrackPath = "/track.do";
+
+// Limits that keep the server responsive and its memory bounded under load and against hostile clients:
+// connections are served by kWorkers threads; a client that sends nothing for kIdleSeconds is dropped, so a
+// slow one frees its thread soon and never holds up the others; the bodies being received at one time take
+// at most kBodiesInFlight bytes (beyond that a request is answered 503 at once); the kernel queues up to
+// kListenBacklog connections not yet accepted.
+constexpr size_t kWorkers = 128;
+constexpr time_t kIdleSeconds = 2;
+constexpr size_t kBodiesInFlight = 64 * 1024 * 1024;
+constexpr int kListenBacklog = 1024;
+constexpr size_t kKeepAliveRequests = 1'000'000;
+
+// Counts the bytes of bodies being received; a body gives its share back when its request is done.
+class BodyBudget {
+public:
+    explicit BodyBudget(std::atomic<size_t>& inFlight) : inFlight_(inFlight) {}
+    ~BodyBudget() { inFlight_ -= taken_; }
+    BodyBudget(const BodyBudget&) = delete;
+    BodyBudget& operator=(const BodyBudget&) = delete;
+    bool Take(size_t bytes) {
+        if (inFlight_.fetch_add(bytes) + bytes > kBodiesInFlight) {
+            inFlight_ -= bytes;
+            return false;
+        }
+        taken_ += bytes;
+        return true;
+    }
+
+private:
+    std::atomic<size_t>& inFlight_;
+    size_t taken_ = 0;
+};
+
+void Answer(httplib::Response& res, int status, const std::string& text) {
+    res.status = status;
+    res.set_content(text, status == 200 ? "application/json" : "text/plain");
+}
+
+// Answers and then ends the connection: the rest of a body that was not read must not be taken for the
+// next request. (The answer is written in full; reporting the write as failed is what makes the HTTP
+// library close the connection.)
+void AnswerAndClose(httplib::Response& res, int status, std::string text) {
+    res.status = status;
+    res.set_header("Connection", "close");
+    const size_t size = text.size();
+    res.set_content_provider(size, "text/plain",
+                             [text = std::move(text)](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 sink.write(text.data() + offset, length);
+                                 return false;
+                             });
+}
 
 }  // namespace
 
@@ -29,11 +81,56 @@ bool TrackServer::Bind(std::string* error) {
         return false;
     }
     server_->set_payload_max_length(kMaxBody);
-    server_->Post(kTrackPath, [this](const httplib::Request& req, httplib::Response& res) {
+    server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    server_->set_read_timeout(kIdleSeconds, 0);
+    server_->set_keep_alive_timeout(kIdleSeconds);
+    server_->set_keep_alive_max_count(kKeepAliveRequests);
+    // Headers and body of an answer leave in separate writes: without this, Nagle's algorithm and the
+    // client's delayed acknowledgement hold every answer on a kept-open connection for 40 ms.
+    server_->set_tcp_nodelay(true);
+    server_->set_socket_options([this](int fd) {
+        // The port may be taken again at once after a restart (connections of the last run may linger in
+        // TIME_WAIT); the listening socket is kept for its longer queue below.
+        int yes = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
+        listenFd_ = fd;
+    });
+    // The body is read here, piece by piece, so that its limit holds whatever the transfer encoding
+    // (chunked bodies carry no length to check up front), and an unsigned request is refused before any of
+    // its body is read.
+    server_->Post(kTrackPath, [this](const httplib::Request& req, httplib::Response& res,
+                                     const httplib::ContentReader& read) {
+        const std::string sign = req.get_header_value("sign");
+        if (sign.empty()) {
+            Count(&ServerStats::requests);
+            Count(&ServerStats::badSignature);
+            AnswerAndClose(res, 401, "bad signature\n");
+            return;
+        }
+        std::string body;
+        BodyBudget budget(bodiesInFlight_);
+        bool tooLarge = false, busy = false;
+        const bool whole = read([&](const char* data, size_t length) {
+            if (length > kMaxBody - body.size()) return !(tooLarge = true);
+            if (!budget.Take(length)) return !(busy = true);
+            body.append(data, length);
+            return true;
+        });
+        if (!whole) {
+            Count(&ServerStats::requests);
+            if (tooLarge)
+                AnswerAndClose(res, 413, "body larger than " + std::to_string(kMaxBody) + " bytes\n");
+            else if (busy)
+                AnswerAndClose(res, 503, "busy\n");
+            else
+                AnswerAndClose(res, 400, "incomplete body\n");
+            return;
+        }
         int status = 200;
         std::string answer;
         bool close = false;
-        Handle(req.body, req.get_header_value("sign"), status, answer, close);
+        Handle(body, sign, status, answer, close);
         if (close) {
             // The headers go out, then the connection ends before the promised body: the client sees a
             // transfer cut short, as with a backend that dies mid-answer.
@@ -41,8 +138,7 @@ bool TrackServer::Bind(std::string* error) {
                                      [](size_t, size_t, httplib::DataSink&) { return false; });
             return;
         }
-        res.status = status;
-        res.set_content(answer, status == 200 ? "application/json" : "text/plain");
+        Answer(res, status, answer);
     });
     if (options_.verbose) {
         server_->set_logger([](const httplib::Request& req, const httplib::Response& res) {
@@ -59,6 +155,9 @@ bool TrackServer::Bind(std::string* error) {
         if (error) *error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
         return false;
     }
+    // The HTTP library listens with a queue of 5; a burst of connections overflows that and waits for the
+    // client's SYN retry (a second). Listening again on the bound socket sets the longer queue.
+    if (listenFd_ >= 0) ::listen(listenFd_, kListenBacklog);
     bound_ = true;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -46,6 +47,34 @@ std::string ColumnText(sqlite3_stmt* s, int column) {
                 : std::string();
 }
 
+// Why the open database is not one of ours ("" when it is, or when it is empty): tables of another program,
+// or an events table of another layout. Its file is left as it is.
+std::string ForeignSchema(sqlite3* db) {
+    auto names = [db](const char* sql) {
+        std::vector<std::string> out;
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK)
+            return std::optional<std::vector<std::string>>();
+        Statement statement(raw);
+        int rc;
+        while ((rc = sqlite3_step(raw)) == SQLITE_ROW) out.push_back(ColumnText(raw, 0));
+        if (rc != SQLITE_DONE) return std::optional<std::vector<std::string>>();
+        return std::optional<std::vector<std::string>>(out);
+    };
+    const auto tables =
+        names("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+    if (!tables) return std::string("cannot read the database: ") + sqlite3_errmsg(db);
+    if (tables->empty()) return {};
+    if (*tables != std::vector<std::string>{"events"})
+        return "not a track-server database (it holds other tables)";
+    const auto columns = names("SELECT name FROM pragma_table_info('events')");
+    const std::vector<std::string> ours = {"id",  "received", "app",    "client", "uid",  "conf_version",
+                                           "ver", "fbid",     "action", "level",  "time", "vals"};
+    if (!columns || *columns != ours)
+        return "not a track-server database (its events table has other columns)";
+    return {};
+}
+
 std::string ValuesJson(const TrackEvent& event) {
     Json values = Json::object();
     for (const auto& [key, value] : event.values) values[key] = value;
@@ -55,15 +84,20 @@ std::string ValuesJson(const TrackEvent& event) {
 }  // namespace
 
 TrackStore::~TrackStore() {
+    Close();
+}
+
+void TrackStore::Close() {
+    StopCheckpoints();
+    if (insert_) sqlite3_finalize(insert_);
+    insert_ = nullptr;
     if (db_) sqlite3_close(db_);
+    db_ = nullptr;
 }
 
 bool TrackStore::Open(const std::string& path, std::string* error) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (db_) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
+    Close();
     if (sqlite3_open_v2(path.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
@@ -73,58 +107,140 @@ bool TrackStore::Open(const std::string& path, std::string* error) {
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
-    if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        SetError(error, db_, "cannot create the events table");
+    auto refuse = [&](const std::string& why) {
+        if (error) *error = path + ": " + why;
         sqlite3_close(db_);
         db_ = nullptr;
         return false;
+    };
+    // Found now, not on the first event: a database that is not ours, or one we cannot write.
+    if (std::string foreign = ForeignSchema(db_); !foreign.empty()) return refuse(foreign);
+    if (sqlite3_db_readonly(db_, "main") == 1) return refuse("the database is read-only");
+    // Write-ahead logging with synchronous=NORMAL: a commit costs no disk flush, so thousands of batches a
+    // second can be stored; a power cut may lose the last commits but never damages the file.
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    // Creating the table (when missing) in a write transaction proves the file can be written.
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::string why = std::string("cannot write the database: ") + sqlite3_errmsg(db_);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return refuse(why);
     }
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db_, kInsert, -1, &raw, nullptr) != SQLITE_OK)
+        return refuse("cannot prepare the insert");
+    insert_ = raw;
+    if (path != ":memory:" && !path.empty()) StartCheckpoints(path);
     return true;
 }
 
-bool TrackStore::Add(const TrackMessage& message, int64_t receivedAt, std::string* error) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!db_) {
-        SetError(error, nullptr, "cannot store events");
-        return false;
+// Copying the log back into the database (a checkpoint) writes and flushes the file: done by the
+// committing request it would hold every other answer up for tens of milliseconds. A thread of its own,
+// on a connection of its own, does it instead, a few times a second, without blocking the writers.
+void TrackStore::StartCheckpoints(const std::string& path) {
+    sqlite3_exec(db_, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+    if (sqlite3_open_v2(path.c_str(), &checkpointDb_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(checkpointDb_);
+        checkpointDb_ = nullptr;
+        sqlite3_exec(db_, "PRAGMA wal_autocheckpoint=1000", nullptr, nullptr, nullptr);
+        return;
     }
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db_, kInsert, -1, &raw, nullptr) != SQLITE_OK) {
-        SetError(error, db_, "cannot prepare the insert");
-        return false;
-    }
-    Statement insert(raw);
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        SetError(error, db_, "cannot begin a transaction");
-        return false;
-    }
-    for (const TrackEvent& event : message.events) {
-        sqlite3_reset(insert.get());
-        sqlite3_clear_bindings(insert.get());
-        sqlite3_bind_int64(insert.get(), 1, receivedAt);
-        BindText(insert.get(), 2, message.app);
-        BindText(insert.get(), 3, message.client);
-        BindText(insert.get(), 4, message.uid);
-        sqlite3_bind_int64(insert.get(), 5, message.confVersion);
-        BindText(insert.get(), 6, message.ver);
-        if (message.fbid)
-            BindText(insert.get(), 7, *message.fbid);
-        else
-            sqlite3_bind_null(insert.get(), 7);
-        BindText(insert.get(), 8, event.action);
-        sqlite3_bind_int64(insert.get(), 9, event.level);
-        BindText(insert.get(), 10, event.time);
-        BindText(insert.get(), 11, ValuesJson(event));
-        if (sqlite3_step(insert.get()) != SQLITE_DONE) {
-            SetError(error, db_, "cannot insert an event");
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            return false;
+    stopCheckpoints_ = false;
+    checkpointer_ = std::thread([this] {
+        std::unique_lock<std::mutex> lock(checkpointMutex_);
+        while (!checkpointStop_.wait_for(lock, std::chrono::milliseconds(250),
+                                         [this] { return stopCheckpoints_; }))
+            sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    });
+}
+
+void TrackStore::StopCheckpoints() {
+    if (checkpointer_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(checkpointMutex_);
+            stopCheckpoints_ = true;
         }
+        checkpointStop_.notify_all();
+        checkpointer_.join();
+    }
+    if (checkpointDb_) sqlite3_close(checkpointDb_);
+    checkpointDb_ = nullptr;
+}
+
+// Group commit: a request queues its message; the first one to find nobody committing writes everything
+// queued in one transaction (one savepoint per message, so each message is still all or nothing) while the
+// others wait for their turn or their answer. Under load one commit serves many batches.
+bool TrackStore::Add(const TrackMessage& message, int64_t receivedAt, std::string* error) {
+    Pending mine;
+    mine.message = &message;
+    mine.receivedAt = receivedAt;
+    std::unique_lock<std::mutex> lock(queueMutex_);
+    queue_.push_back(&mine);
+    queueChanged_.wait(lock, [&] { return mine.done || !committing_; });
+    while (!mine.done) {
+        std::vector<Pending*> group;
+        group.swap(queue_);
+        committing_ = true;
+        lock.unlock();
+        CommitGroup(group);
+        lock.lock();
+        committing_ = false;
+        queueChanged_.notify_all();
+    }
+    if (!mine.ok && error) *error = mine.error;
+    return mine.ok;
+}
+
+void TrackStore::CommitGroup(const std::vector<Pending*>& group) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto finish = [&](const std::string& failure) {
+        for (Pending* p : group) {
+            if (!failure.empty()) p->ok = false, p->error = failure;
+            p->done = true;
+        }
+    };
+    if (!db_) return finish("cannot store events: no database");
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return finish(std::string("cannot begin a transaction: ") + sqlite3_errmsg(db_));
+    for (Pending* p : group) {
+        sqlite3_exec(db_, "SAVEPOINT message", nullptr, nullptr, nullptr);
+        p->ok = InsertAll(*p->message, p->receivedAt);
+        if (!p->ok) {
+            p->error = std::string("cannot insert an event: ") + sqlite3_errmsg(db_);
+            sqlite3_exec(db_, "ROLLBACK TO message", nullptr, nullptr, nullptr);
+        }
+        sqlite3_exec(db_, "RELEASE message", nullptr, nullptr, nullptr);
     }
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        SetError(error, db_, "cannot commit");
+        const std::string failure = std::string("cannot commit: ") + sqlite3_errmsg(db_);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        return false;
+        return finish(failure);
+    }
+    finish({});
+}
+
+bool TrackStore::InsertAll(const TrackMessage& message, int64_t receivedAt) {
+    sqlite3_stmt* insert = insert_;
+    for (const TrackEvent& event : message.events) {
+        sqlite3_reset(insert);
+        sqlite3_clear_bindings(insert);
+        sqlite3_bind_int64(insert, 1, receivedAt);
+        BindText(insert, 2, message.app);
+        BindText(insert, 3, message.client);
+        BindText(insert, 4, message.uid);
+        sqlite3_bind_int64(insert, 5, message.confVersion);
+        BindText(insert, 6, message.ver);
+        if (message.fbid)
+            BindText(insert, 7, *message.fbid);
+        else
+            sqlite3_bind_null(insert, 7);
+        BindText(insert, 8, event.action);
+        sqlite3_bind_int64(insert, 9, event.level);
+        BindText(insert, 10, event.time);
+        BindText(insert, 11, ValuesJson(event));
+        if (sqlite3_step(insert) != SQLITE_DONE) return false;
     }
     return true;
 }

@@ -1,5 +1,7 @@
 // track-server: the local tracking backend for development and tests (see README.md).
+#include <malloc.h>
 #include <sys/stat.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -121,6 +123,12 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+
+    // Bodies of up to 8 MB are received on many worker threads. Left to itself the allocator keeps what each
+    // thread freed in that thread's own pool and raises its threshold for handing large blocks back to the
+    // system, so a run of large bodies grows the server by gigabytes; a fixed threshold returns every
+    // block above it as soon as it is freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 
     trackserver::TrackServer server(options);
     std::string error;

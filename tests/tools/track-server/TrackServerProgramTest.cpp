@@ -87,7 +87,9 @@ TEST_F(TrackServerProgram, ServesOnThePortItPrintsWithTheKeyFromTheEnvironmentAn
 
 TEST_F(TrackServerProgram, TheKeyOptionWinsOverTheEnvironment) {
     test::ChildProcess server;
-    ASSERT_TRUE(server.Start({kBinary, "--key", kKey, "--db", ":memory:", "--fail-every", "2"},
+    // A port of its own: on the default one the game's tracker in other tests may post too, shifting the
+    // count that --fail-every goes by.
+    ASSERT_TRUE(server.Start({kBinary, "--port", "0", "--key", kKey, "--db", ":memory:", "--fail-every", "2"},
                              {"TRACK_SERVER_KEY=other"}));
     auto line = server.ReadLine();
     ASSERT_TRUE(line);

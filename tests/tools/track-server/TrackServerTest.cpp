@@ -1,7 +1,12 @@
 // The local tracking backend, run in a thread of the test and spoken to over loopback HTTP.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <string>
 
@@ -82,6 +87,63 @@ TEST_F(TrackServerTest, RefusesAWrongOrMissingSignatureAndStoresNothing) {
     EXPECT_EQ(server_->stats().badSignature, 4);
 }
 
+// A body without a stated length (chunked) is held to the same limit as one with: the server stops reading
+// at the limit, and an unsigned one is refused before any of it is read. The client offers 256 MB and
+// counts what the server let it send.
+TEST_F(TrackServerTest, RefusesEndlessChunkedBodiesEarly) {
+    struct Case {
+        const char* what;
+        httplib::Headers headers;
+        int status;
+    };
+    const std::string chunk(1 << 16, 'x');
+    for (const Case& c : {Case{"signed", {{"sign", Sign("x")}}, 413}, Case{"unsigned", {}, 401}}) {
+        size_t sent = 0;
+        httplib::Client client("127.0.0.1", server_->port());
+        auto res = client.Post(
+            "/track.do", c.headers,
+            [&](size_t, httplib::DataSink& sink) {
+                if (sent >= (size_t{256} << 20)) {
+                    sink.done();
+                    return true;
+                }
+                sent += chunk.size();
+                return sink.write(chunk.data(), chunk.size());
+            },
+            "application/json");
+        EXPECT_LT(sent, size_t{64} << 20) << c.what;
+        if (res) {
+            EXPECT_EQ(res->status, c.status) << c.what;
+        }
+    }
+    EXPECT_EQ(server_->store().Count(), 0);
+}
+
+// Clients that connect and then send nothing (more of them than a small pool of workers) hold up nobody:
+// a signed batch is stored while they wait, within a fraction of their own timeout.
+TEST_F(TrackServerTest, SilentClientsDoNotHoldUpOthers) {
+    std::vector<int> silent;
+    for (int i = 0; i < 40; ++i) {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(server_->port()));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        ASSERT_EQ(::send(fd, "P", 1, 0), 1);  // one byte of a request line, then nothing
+        silent.push_back(fd);
+    }
+    httplib::Client client("127.0.0.1", server_->port());
+    client.set_read_timeout(1, 0);
+    auto res = client.Post("/track.do", {{"sign", Sign(kBody)}}, kBody, "application/json");
+    ASSERT_TRUE(res) << httplib::to_string(res.error());
+    EXPECT_EQ(res->status, 200);
+    // And each silent client is dropped by the server: its socket reads end-of-stream.
+    char byte;
+    EXPECT_EQ(::recv(silent.front(), &byte, 1, 0), 0);
+    for (int fd : silent) ::close(fd);
+}
+
 TEST_F(TrackServerTest, RefusesABodyThatIsNotATrackMessage) {
     const char* bodies[] = {
         "not json",
@@ -146,6 +208,40 @@ TEST(TrackServerStore, KeepsEventsInTheDatabaseFileAcrossServers) {
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 200);
         EXPECT_EQ(server.store().Count(), 2 * (run + 1));
+    }
+    test::RemoveTree(dir);
+}
+
+// A database that belongs to another program, or that cannot be written, is refused when the server
+// starts (not on the first event), and left as it was.
+TEST(TrackServerStore, RefusesAForeignOrUnwritableDatabaseAtStart) {
+    const std::string dir = test::MakeTempDir("track-server-");
+    auto withSql = [](const std::string& path, const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    };
+    withSql(dir + "/other.db", "CREATE TABLE users (name TEXT)");
+    withSql(dir + "/layout.db", "CREATE TABLE events (id INTEGER, what TEXT)");
+    // Nothing can be written where the journal files must go.
+    std::filesystem::create_directory(dir + "/locked.db-journal");
+    std::filesystem::create_directory(dir + "/locked.db-wal");
+    struct Case {
+        const char* file;
+        const char* error;
+    };
+    for (const Case& c :
+         {Case{"other.db", "not a track-server database (it holds other tables)"},
+          Case{"layout.db", "not a track-server database (its events table has other columns)"},
+          Case{"locked.db", "cannot "}}) {
+        ServerOptions options;
+        options.key = kKey;
+        options.database = dir + "/" + c.file;
+        TrackServer server(options);
+        std::string error;
+        EXPECT_FALSE(server.Start(&error)) << c.file;
+        EXPECT_NE(error.find(options.database + ": " + c.error), std::string::npos) << error;
     }
     test::RemoveTree(dir);
 }
