@@ -180,9 +180,9 @@ void Engine::RunFixedSteps() {
 namespace {
 // How far ahead the update loops ask for the memory of the components they will reach: far enough for
 // the first requests to arrive, near enough that what arrived is still in the cache.
-constexpr size_t kPrefetchComponents = 16;
-constexpr size_t kPrefetchObjects = 8;
-constexpr size_t kPrefetchTransforms = 4;
+constexpr size_t kPrefetchComponents = 32;
+constexpr size_t kPrefetchObjects = 20;
+constexpr size_t kPrefetchTransforms = 10;
 // Below this many entries the loop's memory stays in the cache from one frame to the next.
 constexpr size_t kPrefetchFrom = 4096;
 
