@@ -1,8 +1,9 @@
 // The action engine's costs, each with a peer in the same program so that ratios hold:
 //   - a steady tick of 100 000 running states on 10 000 objects (relative and absolute moves, eased moves,
 //     sequences of move and scale, endless rotations), per state; also as whole engine frames;
-//   - the same eased animation of 100 000 positions by the action engine, by the tweeny library (peer) and
-//     by a plain loop over an array (floor);
+//   - the same eased animation of 1 000, 10 000 and 100 000 positions by the action engine, by the tweeny
+//     library (peer) writing into the same transforms, by tweeny alone and by a plain loop over an array
+//     (floor);
 //   - starting and stopping 100 000 actions.
 // Each benchmark makes its own engine; the heap a previous one left behind changes memory layout, so the
 // figures that matter most run first. Run with --benchmark_repetitions on a busy machine.
@@ -110,7 +111,7 @@ void BM_EngineFrame_100kStates(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrame_100kStates)->Unit(benchmark::kMillisecond);
 
-// ---- one eased animation of 100 000 positions, three ways ----
+// ---- one eased animation of n positions, four ways ----
 // Each value goes from (0, 0, 0) to (10, 5, 0) in sine in-out over 1000 frames; a benchmark iteration is
 // one frame for all values. The runs restart before they reach their end.
 
@@ -118,13 +119,15 @@ constexpr int kAnimationFrames = 1000;
 const Vector3 kFrom(0, 0, 0), kTo(10, 5, 0);
 
 void Counters(benchmark::State& state) {
-    state.counters["ns_per_value"] = benchmark::Counter(
-        kValues, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_value"] =
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_Animate100k_OrbActions(benchmark::State& state) {
+void BM_Animate_OrbActions(benchmark::State& state) {
+    const int values = static_cast<int>(state.range(0));
     EngineScope scope;
-    auto objects = MakeObjects(kValues);
+    auto objects = MakeObjects(values);
     auto manager = OrbActionManager::Instance();
     auto animation = std::make_shared<OrbEaseSineInOut>(
         std::make_shared<OrbMoveTo>(kFrame * kAnimationFrames, kTo, false));
@@ -148,7 +151,7 @@ void BM_Animate100k_OrbActions(benchmark::State& state) {
     }
     Counters(state);
 }
-BENCHMARK(BM_Animate100k_OrbActions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Animate_OrbActions)->Arg(1000)->Arg(10000)->Arg(kValues)->Unit(benchmark::kMicrosecond);
 
 using TweenyTween = tweeny::tween<float, float, float>;
 
@@ -160,14 +163,15 @@ TweenyTween MakeTween() {
 }
 
 // tweeny writing into the same engine transforms as the action engine does.
-void BM_Animate100k_TweenyToTransforms(benchmark::State& state) {
+void BM_Animate_TweenyToTransforms(benchmark::State& state) {
+    const int values = static_cast<int>(state.range(0));
     EngineScope scope;
-    auto objects = MakeObjects(kValues);
+    auto objects = MakeObjects(values);
     std::vector<engine::Transform*> transforms;
     for (const auto& obj : objects) transforms.push_back(obj->transform());
     std::vector<TweenyTween> tweens;
-    tweens.reserve(kValues);
-    for (int i = 0; i < kValues; ++i) tweens.push_back(MakeTween());
+    tweens.reserve(static_cast<size_t>(values));
+    for (int i = 0; i < values; ++i) tweens.push_back(MakeTween());
     int frame = 0;
     for (auto _ : state) {
         for (size_t i = 0; i < tweens.size(); ++i) {
@@ -183,14 +187,15 @@ void BM_Animate100k_TweenyToTransforms(benchmark::State& state) {
     }
     Counters(state);
 }
-BENCHMARK(BM_Animate100k_TweenyToTransforms)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Animate_TweenyToTransforms)->Arg(1000)->Arg(10000)->Arg(kValues)->Unit(benchmark::kMicrosecond);
 
 // tweeny alone, writing plain floats: its own cost without the engine's transforms.
-void BM_Animate100k_TweenyToArray(benchmark::State& state) {
+void BM_Animate_TweenyToArray(benchmark::State& state) {
+    const int values = static_cast<int>(state.range(0));
     std::vector<TweenyTween> tweens;
-    tweens.reserve(kValues);
-    for (int i = 0; i < kValues; ++i) tweens.push_back(MakeTween());
-    std::vector<Vector3> out(kValues);
+    tweens.reserve(static_cast<size_t>(values));
+    for (int i = 0; i < values; ++i) tweens.push_back(MakeTween());
+    std::vector<Vector3> out(static_cast<size_t>(values));
     int frame = 0;
     for (auto _ : state) {
         for (size_t i = 0; i < tweens.size(); ++i) {
@@ -207,7 +212,7 @@ void BM_Animate100k_TweenyToArray(benchmark::State& state) {
     }
     Counters(state);
 }
-BENCHMARK(BM_Animate100k_TweenyToArray)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Animate_TweenyToArray)->Arg(1000)->Arg(10000)->Arg(kValues)->Unit(benchmark::kMicrosecond);
 
 // The floor: one loop over contiguous values doing the same interpolation.
 struct PlainTween {
@@ -215,9 +220,11 @@ struct PlainTween {
     float elapsed, duration;
 };
 
-void BM_Animate100k_PlainLoop(benchmark::State& state) {
-    std::vector<PlainTween> tweens(kValues, PlainTween{kFrom, kTo, 0.0f, kFrame * kAnimationFrames});
-    std::vector<Vector3> out(kValues);
+void BM_Animate_PlainLoop(benchmark::State& state) {
+    const int values = static_cast<int>(state.range(0));
+    std::vector<PlainTween> tweens(static_cast<size_t>(values),
+                                   PlainTween{kFrom, kTo, 0.0f, kFrame * kAnimationFrames});
+    std::vector<Vector3> out(static_cast<size_t>(values));
     int frame = 0;
     for (auto _ : state) {
         for (size_t i = 0; i < tweens.size(); ++i) {
@@ -235,7 +242,7 @@ void BM_Animate100k_PlainLoop(benchmark::State& state) {
     }
     Counters(state);
 }
-BENCHMARK(BM_Animate100k_PlainLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Animate_PlainLoop)->Arg(1000)->Arg(10000)->Arg(kValues)->Unit(benchmark::kMicrosecond);
 
 // ---- starting and stopping ----
 

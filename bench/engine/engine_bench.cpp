@@ -1,9 +1,12 @@
-// The engine's hot paths: a frame of many updating objects, reference checks, routine resumes,
-// instantiating a template of 100 objects, and tearing down scenes of 10 k to 1 M components.
+// The engine's hot paths: a frame of many updating objects (against a plain array loop), reference checks,
+// routine resumes, instantiating a template of 100 objects, and tearing down scenes of 10 k to 1 M
+// components.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
+#include "bench/support/HeapBytes.h"
 #include "engine/core/ComponentBinder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
@@ -36,17 +39,50 @@ EngineConfig Quiet() {
     return c;
 }
 
+void PerObject(benchmark::State& state, int n) {
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["ns_per_object"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * n),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// A frame of n objects, each with its transform and one updating component. "heap_per_object" is what
+// making one such object takes from the heap.
 void BM_FrameOfUpdatingObjects(benchmark::State& state) {
     Engine engine(Quiet());
     const int n = static_cast<int>(state.range(0));
+    const std::size_t before = bench_support::HeapBytesInUse();
     for (int i = 0; i < n; ++i) GameObject::Create("O")->AddComponent<Mover>();
+    const std::size_t after = bench_support::HeapBytesInUse();
     engine.Step(1.0f / 60);
     for (auto _ : state) engine.Step(1.0f / 60);
-    state.SetItemsProcessed(state.iterations() * n);
-    state.counters["ns_per_object"] = benchmark::Counter(static_cast<double>(state.iterations() * n),
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    PerObject(state, n);
+    state.counters["heap_per_object"] = static_cast<double>(after - before) / n;
 }
-BENCHMARK(BM_FrameOfUpdatingObjects)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOfUpdatingObjects)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The floor: the same position update as a plain loop over an array of positions.
+void BM_FrameOfUpdatingObjects_PlainArray(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    struct Moving {
+        Vector3 position;
+        float speed = 1;
+    };
+    std::vector<Moving> objects(static_cast<std::size_t>(n));
+    const float dt = 1.0f / 60;
+    for (auto _ : state) {
+        for (Moving& m : objects) m.position.x += m.speed * dt;
+        benchmark::DoNotOptimize(objects.data());
+        benchmark::ClobberMemory();
+    }
+    PerObject(state, n);
+    state.counters["heap_per_object"] = static_cast<double>(sizeof(Moving));
+}
+BENCHMARK(BM_FrameOfUpdatingObjects_PlainArray)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_RefCheck(benchmark::State& state) {
     Engine engine(Quiet());

@@ -26,31 +26,34 @@ std::string Sentence(std::mt19937& random, int words, bool foreign) {
     return text;
 }
 
-std::string BuildMixed() {
+std::string MixedRecord(std::mt19937& random) {
+    nlohmann::ordered_json record;
+    record["id"] = static_cast<std::int64_t>(random());
+    record["name"] = Sentence(random, 3, true);
+    record["score"] = std::uniform_real_distribution<double>(-1e6, 1e6)(random);
+    record["ratio"] = std::uniform_real_distribution<double>(0, 1)(random);
+    record["active"] = random() % 2 == 0;
+    record["parent"] = nullptr;
+    record["tags"] = {kWords[random() % 16], kWords[random() % 16], kWords[random() % 16]};
+    record["position"] = {{"x", static_cast<int>(random() % 2000) - 1000},
+                          {"y", static_cast<int>(random() % 2000) - 1000},
+                          {"z", std::uniform_real_distribution<double>(-10, 10)(random)}};
+    nlohmann::ordered_json history = nlohmann::ordered_json::array();
+    for (int i = 0; i < 5; ++i) history.push_back(static_cast<int>(random() % 100000));
+    record["history"] = history;
+    record["note"] = Sentence(random, 12, true);
+    return record.dump();
+}
+
+// An array of records, grown a record at a time (64 at a time from 1 MB on) until it reaches `bytes`.
+std::string BuildMixed(std::size_t bytes) {
     std::mt19937 random(1);
-    nlohmann::ordered_json root = nlohmann::ordered_json::array();
-    std::string text;
-    while (true) {
-        nlohmann::ordered_json record;
-        record["id"] = static_cast<std::int64_t>(random());
-        record["name"] = Sentence(random, 3, true);
-        record["score"] = std::uniform_real_distribution<double>(-1e6, 1e6)(random);
-        record["ratio"] = std::uniform_real_distribution<double>(0, 1)(random);
-        record["active"] = random() % 2 == 0;
-        record["parent"] = nullptr;
-        record["tags"] = {kWords[random() % 16], kWords[random() % 16], kWords[random() % 16]};
-        record["position"] = {{"x", static_cast<int>(random() % 2000) - 1000},
-                              {"y", static_cast<int>(random() % 2000) - 1000},
-                              {"z", std::uniform_real_distribution<double>(-10, 10)(random)}};
-        nlohmann::ordered_json history = nlohmann::ordered_json::array();
-        for (int i = 0; i < 5; ++i) history.push_back(static_cast<int>(random() % 100000));
-        record["history"] = history;
-        record["note"] = Sentence(random, 12, true);
-        root.push_back(record);
-        if (root.size() % 64 == 0) {
-            text = root.dump();
-            if (text.size() >= 1'000'000) return text;
-        }
+    const std::size_t step = bytes >= 1'000'000 ? 64 : 1;
+    std::string text = "[";
+    for (std::size_t records = 1;; ++records) {
+        if (records > 1) text += ',';
+        text += MixedRecord(random);
+        if (records % step == 0 && text.size() + 1 >= bytes) return text + "]";
     }
 }
 
@@ -134,7 +137,15 @@ std::vector<std::uint8_t> BuildBinary() {
 }  // namespace
 
 const std::string& MixedDocument() {
-    static const std::string text = BuildMixed();
+    static const std::string text = BuildMixed(1'000'000);
+    return text;
+}
+const std::string& MixedDocument10KB() {
+    static const std::string text = BuildMixed(10'000);
+    return text;
+}
+const std::string& MixedDocument20MB() {
+    static const std::string text = BuildMixed(20'000'000);
     return text;
 }
 const std::string& LocalizationTable() {

@@ -9,6 +9,9 @@ namespace bench_data {
 // About 1 MB of mixed JSON: records of integers, doubles, booleans, nulls, ASCII and non-ASCII strings
 // with escapes, nested arrays and objects.
 const std::string& MixedDocument();
+// The same records, as many as make about 10 KB and 20 MB.
+const std::string& MixedDocument10KB();
+const std::string& MixedDocument20MB();
 // A localization table: one flat object of about 6000 keys to texts in several scripts.
 const std::string& LocalizationTable();
 // A batch of 400 event-tracker messages as the tracker posts them.

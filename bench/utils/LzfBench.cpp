@@ -1,8 +1,11 @@
 // LZF on a 10 MB corpus (5 MB text, 5 MB binary) against liblzf. "raw" runs one pass into a buffer made
 // ahead, as liblzf's calls do; "api" is CompressBytes/DecompressBytes with their growth and result copy.
-// The counter "ratio" is compressed size / original size.
+// The counter "ratio" is compressed size / original size. The compressor's output on both corpora is checked
+// against the digests of the streams it has always produced; a benchmark whose output changed fails.
 #include <benchmark/benchmark.h>
 #include <lzf.h>
+
+#include <utility>
 
 #include "bench/utils/BenchData.h"
 #include "orbkit/utils/LZF.h"
@@ -28,6 +31,13 @@ Bytes LiblzfCompress(const Bytes& input) {
     return out;
 }
 
+// FNV-1a over the stream, with its length.
+std::pair<std::size_t, std::uint64_t> Digest(const std::uint8_t* data, std::size_t size) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 1099511628211ull;
+    return {size, hash};
+}
+
 void BM_LzfCompress_Orb_raw(benchmark::State& state) {
     const Bytes& input = Corpus(state.range(0));
     OrbKit::Utils::LZF lzf;
@@ -38,6 +48,10 @@ void BM_LzfCompress_Orb_raw(benchmark::State& state) {
                                static_cast<int>(out.size()));
         benchmark::DoNotOptimize(out.data());
     }
+    const std::pair<std::size_t, std::uint64_t> expected[] = {{2328770, 0xa4397c7e14320100ull},
+                                                              {3430348, 0x2b66e98a90258ac2ull}};
+    if (Digest(out.data(), static_cast<std::size_t>(written)) != expected[state.range(0)])
+        state.SkipWithError("the compressed stream differs from the one LZF has always produced");
     Finish(state, input.size(), static_cast<std::size_t>(written));
 }
 

@@ -177,10 +177,52 @@ void Engine::RunFixedSteps() {
     }
 }
 
+namespace {
+// How far ahead the update loops ask for the memory of the components they will reach: far enough for
+// the first requests to arrive, near enough that what arrived is still in the cache.
+constexpr size_t kPrefetchComponents = 32;
+constexpr size_t kPrefetchObjects = 20;
+constexpr size_t kPrefetchTransforms = 10;
+// Below this many entries the loop's memory stays in the cache from one frame to the next.
+constexpr size_t kPrefetchFrom = 4096;
+
+// The first and the last byte of [at, at + bytes): the lines a small object or field run spans.
+void PrefetchSpan(const void* at, size_t bytes) {
+    __builtin_prefetch(at);
+    __builtin_prefetch(static_cast<const char*>(at) + bytes - 1);
+}
+}  // namespace
+
 void Engine::RunList(std::vector<Component*>& list, void (Component::*fn)()) {
     // Components that join during the loop wait for the next frame (they have not started yet anyway).
+    // A large scene's components, objects and transforms do not fit in the cache: the loop asks for them
+    // in three steps ahead of its place, each step reading only what the one before brought in. Every
+    // entry within the first n is a live component or null until the end of the frame.
     const size_t n = list.size();
+    const bool prefetch = n >= kPrefetchFrom;
     for (size_t i = 0; i < n; ++i) {
+        // The component with the first fields of its own type, its object's flags and transform pointer,
+        // the transform's local values.
+        if (prefetch && i + kPrefetchComponents < n) {
+            if (const Component* ahead = list[i + kPrefetchComponents])
+                PrefetchSpan(ahead, sizeof(Component) + 16);
+        }
+        if (prefetch && i + kPrefetchObjects < n) {
+            if (const Component* ahead = list[i + kPrefetchObjects]; ahead && ahead->gameObject_) {
+                const GameObject* object = ahead->gameObject_;
+                __builtin_prefetch(&object->destroyRequested_);
+                __builtin_prefetch(&object->activeInHierarchy_);
+                __builtin_prefetch(&object->transform_);
+            }
+        }
+        if (prefetch && i + kPrefetchTransforms < n) {
+            if (const Component* ahead = list[i + kPrefetchTransforms]; ahead && ahead->gameObject_) {
+                if (const Transform* transform = ahead->gameObject_->transform_) {
+                    __builtin_prefetch(transform);
+                    PrefetchSpan(&transform->localPosition_, sizeof(Vector3));
+                }
+            }
+        }
         Component* comp = list[i];
         if (!comp || !comp->started_ || !comp->enabled_ || comp->IsDestroyRequested()) continue;
         if (comp->gameObject_->IsDestroyRequested()) continue;

@@ -110,33 +110,47 @@ int LZF::Compress(const std::uint8_t* in, int len, std::uint8_t* out, int outLen
     std::uint32_t* const table = HashTable.data();
     // A one-byte input has no second byte to seed the hash with; it can only become one literal run.
     std::uint32_t h = (static_cast<std::uint32_t>(in[0]) << 8) | (len > 1 ? in[1] : 0u);
-    int ip = 0, op = 0, lit = 0;
+    int ip = 0, op = 0;
 
     // A match can only start where ip + 4 < len; there the four bytes at ip (and at ref, which lies before
-    // it) can be read at once, and all conditions of a match fold into one branch.
-    while (ip + 4 < len) {
-        h = (h << 8) | in[ip + 2];
-        const std::uint32_t slot = Slot(h);
-        const std::uint32_t ref = table[slot];
-        table[slot] = static_cast<std::uint32_t>(ip);
-        const long off = static_cast<long>(ip) - static_cast<long>(ref) - 1;
-        const std::uint32_t differ = (Load32(in + ref) ^ Load32(in + ip)) & kFirstThreeBytes;
-        // Non-zero unless: the three bytes agree, off < MAX_OFF (off is never negative) and ref > 0.
-        const auto mismatch = static_cast<std::uint64_t>(differ) | (static_cast<std::uint64_t>(off) >> 13) |
-                              static_cast<std::uint64_t>(ref == 0);
-        static_assert(MAX_OFF == 1 << 13);
-        if (mismatch != 0) {
-            ++lit;
-            ++ip;
-            if (lit == MAX_LIT) {
+    // it) can be read at once, and all conditions of a match fold into one branch. Literal positions are
+    // scanned in stretches that end where the current run is full or matches can no longer start, so the
+    // scan itself keeps no run length.
+    const int lastStart = len - 4;  // matches start at ip < lastStart
+    int runStart = 0;               // the pending literal run is in[runStart, ip)
+    while (ip < lastStart) {
+        const int stop = std::min(lastStart, runStart + MAX_LIT);
+        std::uint32_t ref = 0;
+        long off = 0;
+        bool matched = false;
+        for (; ip < stop; ++ip) {
+            h = (h << 8) | in[ip + 2];
+            const std::uint32_t slot = Slot(h);
+            ref = table[slot];
+            table[slot] = static_cast<std::uint32_t>(ip);
+            off = static_cast<long>(ip) - static_cast<long>(ref) - 1;
+            const std::uint32_t differ = (Load32(in + ref) ^ Load32(in + ip)) & kFirstThreeBytes;
+            // Non-zero unless: the three bytes agree, off < MAX_OFF (off is never negative) and ref > 0.
+            const auto mismatch = static_cast<std::uint64_t>(differ) |
+                                  (static_cast<std::uint64_t>(off) >> 13) |
+                                  static_cast<std::uint64_t>(ref == 0);
+            static_assert(MAX_OFF == 1 << 13);
+            if (mismatch == 0) {
+                matched = true;
+                break;
+            }
+        }
+        if (!matched) {
+            if (ip - runStart == MAX_LIT) {
                 if (op + MAX_LIT + 1 >= outLen) return 0;
                 out[op++] = MAX_LIT - 1;
-                std::memcpy(out + op, in + ip - MAX_LIT, MAX_LIT);
+                std::memcpy(out + op, in + runStart, MAX_LIT);
                 op += MAX_LIT;
-                lit = 0;
+                runStart = ip;
             }
             continue;
         }
+        const int lit = ip - runStart;
         const int maxlen = std::min(len - ip - 2, MAX_REF);
         if (op + lit + 4 >= outLen) return 0;
         int l = MatchLength(in + ref, in + ip, 3, maxlen);
@@ -144,14 +158,13 @@ int LZF::Compress(const std::uint8_t* in, int len, std::uint8_t* out, int outLen
             out[op++] = static_cast<std::uint8_t>(lit - 1);
             // A whole run's worth in two fixed moves where the buffer has room (the bytes past the run are
             // overwritten by what follows, or lie beyond the result); a call to memcpy otherwise.
-            if (op + MAX_LIT <= outLen && ip - lit + MAX_LIT <= len) {
-                std::memcpy(out + op, in + ip - lit, 16);
-                if (lit > 16) std::memcpy(out + op + 16, in + ip - lit + 16, 16);
+            if (op + MAX_LIT <= outLen && runStart + MAX_LIT <= len) {
+                std::memcpy(out + op, in + runStart, 16);
+                if (lit > 16) std::memcpy(out + op + 16, in + runStart + 16, 16);
             } else {
-                std::memcpy(out + op, in + ip - lit, static_cast<std::size_t>(lit));
+                std::memcpy(out + op, in + runStart, static_cast<std::size_t>(lit));
             }
             op += lit;
-            lit = 0;
         }
         l -= 2;
         ++ip;
@@ -170,7 +183,9 @@ int LZF::Compress(const std::uint8_t* in, int len, std::uint8_t* out, int outLen
         table[Slot(word)] = static_cast<std::uint32_t>(ip + 1);
         h = word;
         ip += 2;
+        runStart = ip;
     }
+    int lit = ip - runStart;
     // The last positions can only be literals (their hash entries would never be looked up again).
     while (ip < len) {
         ++lit;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "orbkit/utils/NumberFormat.h"
+#include "orbkit/utils/OrbJSONNodePool.h"
 
 namespace OrbKit::Utils {
 
@@ -121,6 +122,31 @@ struct EscapeTable {
 };
 constexpr EscapeTable kEscapes;
 
+// The end of the run of characters from `pos` that are neither a quote nor a backslash: eight at a time
+// while eight remain (a byte equal to c gives a zero byte in word ^ c, which the carry test finds).
+std::size_t PlainRunEnd(const char* data, std::size_t pos, std::size_t size) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    while (pos + 8 <= size) {
+        std::uint64_t word;
+        std::memcpy(&word, data + pos, 8);
+        const std::uint64_t quotes = word ^ (kOnes * '"');
+        const std::uint64_t slashes = word ^ (kOnes * '\\');
+        const std::uint64_t found =
+            ((quotes - kOnes) & ~quotes & kHighs) | ((slashes - kOnes) & ~slashes & kHighs);
+        if (found != 0) break;
+        pos += 8;
+    }
+    while (pos < size && data[pos] != '"' && data[pos] != '\\') ++pos;
+    return pos;
+}
+
+// The values the reader builds live in the node pool (see OrbJSONNodePool.h).
+template <typename T, typename... Args>
+std::shared_ptr<T> Pooled(Args&&... args) {
+    return std::allocate_shared<T>(OrbJSONNodeAllocator<T>(), std::forward<Args>(args)...);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -229,7 +255,7 @@ private:
     OrbJSONObjectPtr ParseByToken(TOKEN token) {
         switch (token) {
             case TOKEN::STRING:
-                return std::make_shared<OrbJSONObject>(ParseString());
+                return Pooled<OrbJSONObject>(ParseString());
             case TOKEN::NUMBER:
                 return ParseNumber();
             case TOKEN::CURLY_OPEN:
@@ -237,9 +263,9 @@ private:
             case TOKEN::SQUARED_OPEN:
                 return ParseArray();
             case TOKEN::TRUE:
-                return std::make_shared<OrbJSONObject>(true);
+                return Pooled<OrbJSONObject>(true);
             case TOKEN::FALSE:
-                return std::make_shared<OrbJSONObject>(false);
+                return Pooled<OrbJSONObject>(false);
             default:
                 return nullptr;
         }
@@ -279,14 +305,14 @@ private:
                 case TOKEN::COMMA:
                     continue;
                 case TOKEN::CURLY_CLOSE: {
-                    auto members = std::make_shared<OrbJSONObject::Dict>();
+                    auto members = Pooled<OrbJSONObject::Dict>();
                     members->reserve(_members.size() - start);
                     // A repeated key replaces the earlier value where it stands.
                     for (std::size_t i = start; i < _members.size(); ++i) {
                         members->Set(std::move(_members[i].first), std::move(_members[i].second));
                     }
                     _members.resize(start);
-                    return std::make_shared<OrbJSONObject>(std::move(members));
+                    return Pooled<OrbJSONObject>(std::move(members));
                 }
                 default: {
                     std::string name = ParseString();
@@ -320,10 +346,10 @@ private:
                     break;
                 case TOKEN::SQUARED_CLOSE: {
                     const auto first = _elements.begin() + static_cast<std::ptrdiff_t>(start);
-                    auto elements = std::make_shared<OrbJSONObject::List>(
-                        std::make_move_iterator(first), std::make_move_iterator(_elements.end()));
+                    auto elements = Pooled<OrbJSONObject::List>(std::make_move_iterator(first),
+                                                                std::make_move_iterator(_elements.end()));
                     _elements.resize(start);
-                    return std::make_shared<OrbJSONObject>(std::move(elements));
+                    return Pooled<OrbJSONObject>(std::move(elements));
                 }
                 case TOKEN::COLON:
                     // No rule consumes a colon here; failing the array, as an unknown word does, keeps
@@ -347,7 +373,7 @@ private:
         const std::size_t size = _json.size();
         while (_pos < size) {
             const std::size_t start = _pos;
-            while (_pos < size && data[_pos] != '"' && data[_pos] != '\\') ++_pos;
+            _pos = PlainRunEnd(data, _pos, size);
             text.append(data + start, _pos - start);
             if (_pos >= size) break;
             if (data[_pos++] == '"') break;
@@ -404,8 +430,25 @@ private:
         return text;
     }
 
+    // Most numbers in stored files are short plain integers: those are read here directly (at most 18
+    // digits cannot overflow); everything else goes the general way below.
+    static bool ReadShortInteger(std::string_view word, std::int64_t& value) {
+        std::size_t i = !word.empty() && word[0] == '-' ? 1 : 0;
+        const std::size_t digits = word.size() - i;
+        if (digits == 0 || digits > 18) return false;
+        std::int64_t magnitude = 0;
+        for (; i < word.size(); ++i) {
+            const unsigned digit = static_cast<unsigned char>(word[i]) - static_cast<unsigned>('0');
+            if (digit > 9) return false;
+            magnitude = magnitude * 10 + static_cast<std::int64_t>(digit);
+        }
+        value = word[0] == '-' ? -magnitude : magnitude;
+        return true;
+    }
+
     OrbJSONObjectPtr ParseNumber() {
         const std::string_view word = NextWord();
+        if (std::int64_t value = 0; ReadShortInteger(word, value)) return Pooled<OrbJSONObject>(value);
         // The platform's number rules allow white space around the digits; of it only vertical tab and form
         // feed can be part of a word.
         const std::string_view number = NumberFormat::TrimPlatformWhiteSpace(word);
@@ -423,13 +466,13 @@ private:
                 if (!parsed.ok()) Fail("number outside the range of a double");
                 value = parsed.value;
             }
-            return std::make_shared<OrbJSONObject>(value);
+            return Pooled<OrbJSONObject>(value);
         }
         std::int64_t value = 0;
         auto result = std::from_chars(first, last, value);
         if (result.ec == std::errc::result_out_of_range) Fail("integer outside the 64-bit range");
         if (result.ec != std::errc{} || result.ptr != last) Fail("malformed number");
-        return std::make_shared<OrbJSONObject>(value);
+        return Pooled<OrbJSONObject>(value);
     }
 
     std::string_view _json;

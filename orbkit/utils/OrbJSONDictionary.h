@@ -43,7 +43,7 @@ public:
     bool Remove(std::string_view key);
 
 private:
-    static constexpr std::size_t kLinearLimit = 8;  // below this a scan beats hashing
+    static constexpr std::size_t kLinearLimit = 16;  // up to this a scan beats hashing
 
     std::size_t IndexOf(std::string_view key) const;  // _entries.size() when absent
     void RebuildIndex(std::size_t expected = 0);

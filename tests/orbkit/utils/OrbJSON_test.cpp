@@ -74,6 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"[1.5, 15, .5, -0.25, 007, 1.5e3, 2.]", "[1.5,15,0.5,-0.25,7,1500,2]"},
         ReadCase{"[-9223372036854775808, 9223372036854775807]", "[-9223372036854775808,9223372036854775807]"},
         ReadCase{"[1.0e-999]", "[0]"},
+        ReadCase{"[999999999999999999, -999999999999999999, 1000000000000000000, -0, -007]",
+                 "[999999999999999999,-999999999999999999,1000000000000000000,0,-7]"},
+        // quotes and backslashes on either side of an eight-character boundary
+        ReadCase{R"("0123456\"89abcdefg\\h01234567\\")", R"("0123456\"89abcdefg\\h01234567\\")"},
         // literals are case-sensitive words; unknown words fail their container
         ReadCase{"[true,false,null]", "[true,false,null]"}, ReadCase{"[True]", "null"},
         ReadCase{"[tru]", "null"}, ReadCase{"nul", "null"}, ReadCase{"true", "true"},
