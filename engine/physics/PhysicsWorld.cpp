@@ -333,7 +333,7 @@ struct Dim3 {
     using Vec = Vector3;
     using Body = Body3;
     using Contact = Contact3;
-    static constexpr int kDims = 3, kTangents = 2, kMaxPoints = 8;
+    static constexpr int kTangents = 2, kMaxPoints = 8;
     // The velocity of the point at arm r from the body's centre (none for a static collider).
     static Vec Velocity(const Body* b, Vec r) { return b ? b->v + Vector3::Cross(b->w, r) : Vector3(); }
     static Vec AtPoint(const Body* b, Vec p) { return PointVelocity(b, p); }
@@ -348,7 +348,7 @@ struct Dim2 {
     using Vec = Vector2;
     using Body = Body2;
     using Contact = Contact2;
-    static constexpr int kDims = 2, kTangents = 1, kMaxPoints = 4;
+    static constexpr int kTangents = 1, kMaxPoints = 4;
     static Vec Velocity(const Body* b, Vec r) { return b ? b->v + Perp(b->w, r) : Vector2(); }
     static Vec AtPoint(const Body* b, Vec p) { return PointVelocity2(b, p); }
     static float Mass(const Body* A, const Body* B, Vec rA, Vec rB, Vec d) {
