@@ -1,10 +1,16 @@
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "openssl/evp.h"
 
 struct evp_md_st {
     int size;
+};
+
+struct evp_md_ctx_st {
+    const EVP_MD* type = nullptr;
+    std::string pending;
 };
 
 namespace {
@@ -103,6 +109,34 @@ int EVP_Digest(const void* data, size_t count, unsigned char* md, unsigned int* 
     Md5(static_cast<const unsigned char*>(data), count, md);
     if (size) *size = 16;
     return 1;
+}
+
+EVP_MD_CTX* EVP_MD_CTX_new() {
+    return new evp_md_ctx_st;
+}
+
+void EVP_MD_CTX_free(EVP_MD_CTX* context) {
+    delete context;
+}
+
+int EVP_DigestInit_ex(EVP_MD_CTX* context, const EVP_MD* type, ENGINE*) {
+    if (!context || type != &kMd5) return 0;
+    context->type = type;
+    context->pending.clear();
+    return 1;
+}
+
+int EVP_DigestUpdate(EVP_MD_CTX* context, const void* data, size_t count) {
+    if (!context || !context->type) return 0;
+    context->pending.append(static_cast<const char*>(data), count);
+    return 1;
+}
+
+int EVP_DigestFinal_ex(EVP_MD_CTX* context, unsigned char* md, unsigned int* size) {
+    if (!context || !context->type) return 0;
+    const int ok = EVP_Digest(context->pending.data(), context->pending.size(), md, size, context->type, nullptr);
+    context->pending.clear();
+    return ok;
 }
 
 int EVP_EncodeBlock(unsigned char* t, const unsigned char* f, int n) {
