@@ -102,8 +102,7 @@ bool AutoplayBot::Reachable(const Ref<Button>& button, Vector2& at) {
     return !hits.empty() && IsUnder(hits.front().gameObject.get(), button->gameObject());
 }
 
-void AutoplayBot::Press(const Ref<Button>& button, Vector2 at) {
-    (void)button;
+void AutoplayBot::Press(Vector2 at) {
     engine::Input::Queue(engine::InputEvent::PointerMove(at));
     engine::Input::Queue(engine::InputEvent::PointerDown(at));
     pressing_ = true;
@@ -177,7 +176,7 @@ void AutoplayBot::Poll(int /*frame*/) {
     Vector2 at;
     auto tryPress = [&](const Ref<Button>& b) {
         if (!Reachable(b, at)) return false;
-        Press(b, at);
+        Press(at);
         nextActionAt_ = now + Think();
         return true;
     };
@@ -227,7 +226,6 @@ void AutoplayBot::Poll(int /*frame*/) {
 
 void AutoplayBot::ChooseInLevel() {
     struct Choice {
-        Ref<Button> button;
         Vector2 at;
         std::string key;
         bool rewarded;
@@ -239,10 +237,8 @@ void AutoplayBot::ChooseInLevel() {
     std::vector<Choice> choices;
     for (auto& send : engine::FindObjectsOfType<SendMsgBtn>()) {
         Vector2 at;
-        Ref<Button> button = send->GetComponent<Button>();
-        if (Reachable(button, at))
-            choices.push_back(
-                {button, at, send->msg, static_cast<bool>(send->GetComponent<RewardSendMsgBtn>())});
+        if (Reachable(send->GetComponent<Button>(), at))
+            choices.push_back({at, send->msg, static_cast<bool>(send->GetComponent<RewardSendMsgBtn>())});
     }
     if (choices.empty()) return;  // a timeline is playing
 
@@ -260,7 +256,7 @@ void AutoplayBot::ChooseInLevel() {
     }
     const Choice& pick = pool[std::uniform_int_distribution<size_t>(0, pool.size() - 1)(rng_)];
     triedHere.insert(pick.key);
-    Press(pick.button, pick.at);
+    Press(pick.at);
     ++current_.choices;
     nextActionAt_ = engine::Time::time() + Think();
     if (current_.choices > options_.maxChoices)

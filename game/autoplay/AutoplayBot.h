@@ -61,15 +61,11 @@ public:
 
 private:
     enum class Screen { Unknown, Advert, BeforePlay, Level, Win, Lose, RewardSkin, Other };
-    struct Target {
-        engine::Ref<engine::Button> button;
-        engine::Vector2 at;
-    };
 
     void Poll(int frame);
     Screen Look();
     bool Reachable(const engine::Ref<engine::Button>& button, engine::Vector2& at);
-    void Press(const engine::Ref<engine::Button>& button, engine::Vector2 at);
+    void Press(engine::Vector2 at);  // down now, up on the next frame
     void ChooseInLevel();
     bool Chance(float p);
     float Think();
