@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/InitMgr.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/shop/ShopTypes.h"
 #include "tests/game/GameFixture.h"
@@ -46,7 +47,9 @@ TEST_F(AutoplayBotTest, WinsLevelAfterLevelTryingUntriedChoicesFirst) {
         Restart();
         Settings::DeleteAll();  // every seed from a first start
         printed.clear();
-        AutoplayBot bot(Options(3, seed));
+        AutoplayOptions options = Options(3, seed);
+        options.homeChance = 0;  // straight on from level to level
+        AutoplayBot bot(options);
         StartGame();
         ASSERT_TRUE(StepUntil([&] { return bot.finished(); }, 60 * 120));
         EXPECT_FALSE(bot.failed());
@@ -67,6 +70,45 @@ TEST_F(AutoplayBotTest, WinsLevelAfterLevelTryingUntriedChoicesFirst) {
         EXPECT_TRUE(engine().quitRequested());
         for (const auto& line : logs()) EXPECT_NE(line.type, LogType::Error) << line.message;
     }
+}
+
+TEST_F(AutoplayBotTest, GoesHomeToBuyAndWearASkinOrToReplayALevel) {
+    {
+        AutoplayOptions options = Options(2, 1);
+        options.homeChance = 1, options.shopChance = 1, options.levelSelectChance = 0,
+        options.rewardChance = 0;
+        AutoplayBot bot(options);
+        StartGame();
+        InitMgr::current()->AddCoin(400);
+        ASSERT_TRUE(StepUntil([&] { return bot.finished(); }, 60 * 240));
+        EXPECT_FALSE(bot.failed());
+        // The first visit (before level 1) buys skin 1; the second only wears skin 0 again.
+        EXPECT_EQ(Settings::GetInt("SKIN_INDEX1", 0), 1);
+        EXPECT_EQ(InitMgr::current()->getCurrentCoinNum(), 0);
+        EXPECT_TRUE(Logged("pressed 1"));
+        EXPECT_TRUE(Logged("pressed 0"));
+        EXPECT_FALSE(Logged("Not enough money"));
+    }
+    Restart();
+    Settings::DeleteAll();
+    ClearLog();
+    AutoplayOptions options = Options(3, 2);
+    options.homeChance = 1, options.shopChance = 0, options.levelSelectChance = 1;
+    AutoplayBot bot(options);
+    StartGame();
+    ASSERT_TRUE(StepUntil([&] { return bot.finished(); }, 60 * 240));
+    EXPECT_FALSE(bot.failed());
+    // Levels opened from the list: a tap on level n loads level n, the current one or one won before.
+    int opened = 0;
+    for (size_t i = 0; i < logs().size(); ++i) {
+        const std::string& line = logs()[i].message;
+        if (line.rfind("pressed ", 0) != 0) continue;
+        ++opened;
+        ASSERT_LT(i + 1, logs().size());
+        EXPECT_EQ(logs()[i + 1].message, "load level " + line.substr(8));
+    }
+    EXPECT_GE(opened, 3);  // at the start and after each of the first two wins
+    for (const auto& l : bot.results()) EXPECT_LE(l.level, 3);
 }
 
 TEST_F(AutoplayBotTest, LineOfALevel) {
