@@ -4,6 +4,7 @@
 #include "analytics/AnalyzeMgr.h"
 #include "game/InitMgr.h"
 #include "game/TimeLineMgr.h"
+#include "sdk/ads/AdMediation.h"
 
 namespace game {
 
@@ -11,8 +12,12 @@ void ShowInterEvery30s() {
     if (AdsMgr::current) AdsMgr::current->ShowInterEvery30s();
 }
 
-void ShowRewardAds(std::function<void()> callback) {
-    if (AdsMgr::current) AdsMgr::current->ShowRewardAds(std::move(callback));
+bool ShowRewardAds(std::function<void()> callback) {
+    return AdsMgr::current && AdsMgr::current->ShowRewardAds(std::move(callback));
+}
+
+bool AdShowing() {
+    return sdk::ads::AdMediation::IsShowing();
 }
 
 bool Analytics::exists() {

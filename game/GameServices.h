@@ -7,7 +7,10 @@
 namespace game {
 
 void ShowInterEvery30s();
-void ShowRewardAds(std::function<void()> callback);
+// Whether the advertisement could be shown (the callback runs once it has been watched to the end).
+bool ShowRewardAds(std::function<void()> callback);
+// Whether an advertisement covers the game now.
+bool AdShowing();
 
 struct Analytics {
     static bool exists();

@@ -255,6 +255,10 @@ void InitMgr::ToWin() {
 
 void InitMgr::ToLose() {
     game::Analytics::OnLevelLose(curLevelIndex, "none");
+    ShowLoseScreen();
+}
+
+void InitMgr::ShowLoseScreen() {
     DisableAllUI();
     Show(loseRoot, true);
     auto director = TimeLineMgr::current();
@@ -281,7 +285,31 @@ void InitMgr::RestartLevel() {
 
 void InitMgr::rewardBack() {
     DisableAllUI();
-    game::ShowRewardAds(WhileAlive(this, [](InitMgr& m) { m.rewardBackToLast(); }));
+    rewardBackPending_ = true;
+    const bool shown = game::ShowRewardAds(WhileAlive(this, [](InitMgr& m) {
+        m.rewardBackPending_ = false;
+        m.rewardBackToLast();
+    }));
+    // The lose screen is hidden for the advertisement. Without one to watch, or when it ends unpaid (closed
+    // early, failed to display), it comes back: the player would otherwise be left with no way on.
+    if (!shown) {
+        rewardBackPending_ = false;
+        Log::Info("no rewarded video to step back with");
+        ShowLoseScreen();
+        return;
+    }
+    StartRoutine(IWaitRewardBack());
+}
+
+engine::Routine InitMgr::IWaitRewardBack() {
+    co_await engine::WaitWhile([] { return game::AdShowing(); });
+    // The reward's notification arrives between frames after the advertisement has gone.
+    co_await engine::NextFrame();
+    co_await engine::NextFrame();
+    if (!rewardBackPending_) co_return;
+    rewardBackPending_ = false;
+    Log::Info("rewarded video not watched to the end");
+    ShowLoseScreen();
 }
 
 void InitMgr::rewardBackToLast() {

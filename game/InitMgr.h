@@ -141,10 +141,14 @@ private:
     void RewardSkinBtnCallBack();
     void Ready_Enter();
     void Playing_Enter();
+    // The lose screen with the buttons for the director's step count (what ToLose shows after reporting).
+    void ShowLoseScreen();
+    engine::Routine IWaitRewardBack();
 
     int skinIndex_ = 0;
     float oldPer_ = 0;
     bool registered_ = false;
+    bool rewardBackPending_ = false;  // a rewarded step back was asked for and has not paid yet
 };
 
 // Number text of a float: its shortest decimal form ("35", "70", "12.5").

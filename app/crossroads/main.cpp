@@ -23,7 +23,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/SceneManager.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/InputRecorder.h"
+#include "app/frontend/InputRecorder.h"
 #include "engine/platform/ScriptedInput.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UITypes.h"
@@ -180,10 +180,10 @@ int main(int argc, char** argv) {
     if (autoplayLevels > 0) bot = std::make_unique<autoplay::AutoplayRun>(int(autoplayLevels), uint32_t(seed));
 
     // Recorded from the first frame on; written however the session ends.
-    std::unique_ptr<engine::InputRecorder> recorder;
+    std::unique_ptr<frontend::InputRecorder> recorder;
     if (!recordFile.empty()) {
         if (!std::ofstream(recordFile, std::ios::binary)) return Fail("cannot write " + recordFile);
-        recorder = std::make_unique<engine::InputRecorder>();
+        recorder = std::make_unique<frontend::InputRecorder>();
     }
     auto writeRecording = [&] {
         if (!recorder) return true;

@@ -2,6 +2,7 @@
 
 #include "app/frontend/Offscreen.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Screen.h"
 
 namespace frontend {
 
@@ -12,8 +13,12 @@ long RunHeadless(engine::Engine& engine, const HeadlessOptions& options) {
     long ran = 0;
     for (; ran < frames && !engine.quitRequested(); ++ran) {
         float dt = static_cast<float>(options.frameTime);
-        if (options.script)
-            if (auto recorded = options.script->frameTime(options.script->nextFrame())) dt = *recorded;
+        if (options.script) {
+            const int frame = options.script->nextFrame();
+            if (auto recorded = options.script->frameTime(frame)) dt = *recorded;
+            if (auto size = options.script->screenSize(frame))
+                engine::Screen::SetResolution(size->first, size->second);
+        }
         if (options.shot && ran + 1 == frames) options.shot->RenderNextFrame();
         engine.Step(dt);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The headless front-end: steps the engine frame after frame with a fixed time step, or with the time
-// steps a recorded input script gives, until the frame count, the script's end or a quit request.
+// steps (and screen sizes) a recorded input script gives, until the frame count, the script's end or a
+// quit request.
 //
 //   frontend::HeadlessOptions options;
 //   options.script = &scripted;                  // a recording: its "dt" lines and its "end"

@@ -68,6 +68,12 @@ std::optional<float> ScriptedInput::frameTime(int frame) const {
     return it->second;
 }
 
+std::optional<std::pair<int, int>> ScriptedInput::screenSize(int frame) const {
+    auto it = screenSizes_.find(frame);
+    if (it == screenSizes_.end()) return std::nullopt;
+    return it->second;
+}
+
 int ScriptedInput::nextFrame() const {
     return Time::frameCount() + 1 - baseFrame_;
 }
@@ -126,6 +132,7 @@ void ScriptedInput::Poll(int engineFrame) {
 bool ScriptedInput::Parse(const std::string& text, std::string& error) {
     std::vector<std::pair<int, InputEvent>> parsed;
     std::map<int, float> times;
+    std::map<int, std::pair<int, int>> screens;
     int end = 0;
     std::istringstream in(text);
     std::string line;
@@ -206,6 +213,11 @@ bool ScriptedInput::Parse(const std::string& text, std::string& error) {
         } else if (action == "dt") {
             if (!numbers(1, v) || !(v[0] > 0)) return fail("expected a time step in seconds above 0");
             times[frame] = v[0];
+        } else if (action == "screen") {
+            int w = 0, h = 0;
+            if (!(words >> w >> h) || w < 1 || h < 1 || w > 8192 || h > 8192)
+                return fail("expected a screen width and height, 1..8192 pixels");
+            screens[frame] = {w, h};
         } else if (action == "end") {
             end = std::max(end, frame);
         } else if (action == "release") {
@@ -219,6 +231,7 @@ bool ScriptedInput::Parse(const std::string& text, std::string& error) {
     }
     for (auto& [f, e] : parsed) At(f, e);
     for (auto& [f, dt] : times) frameTimes_[f] = dt;
+    for (auto& [f, size] : screens) screenSizes_[f] = size;
     endFrame_ = std::max(endFrame_, end);
     return true;
 }

@@ -15,12 +15,15 @@
 //   3 keydown left           4 keyup left                  6 scroll 0 -1
 //   1 touch 0 began 100 100  (moved | ended | canceled)    8 gyro 10 20 0   (Euler degrees)
 //   4 release                (focus lost: everything held lets go)
-// A recording (InputRecorder) also gives each frame's time step and the frame the session ended on:
-//   1 dt 0.016666668         240 end
-// A runner steps frame n with frameTime(n) when the script has one, and stops after endFrame().
+// A recording (frontend::InputRecorder) also gives each frame's time step, the screen's size from a frame
+// on, and the frame the session ended on:
+//   1 dt 0.016666668         1 screen 540 960         240 end
+// A runner steps frame n with frameTime(n) on a screen of screenSize(n) when the script has them, and stops
+// after endFrame().
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/InputEvent.h"
@@ -58,6 +61,8 @@ public:
     // like the script's frames); the frame a recording ended on (0: none given).
     std::optional<float> frameTime(int frame) const;
     int nextFrame() const;
+    // The screen size (width, height in pixels) a recording sets from this frame on, if any.
+    std::optional<std::pair<int, int>> screenSize(int frame) const;
     int endFrame() const { return endFrame_; }
 
     // One event as a line of the text form (without the line break), read back exactly by Parse.
@@ -72,6 +77,7 @@ private:
 
     std::vector<Timed> events_;  // kept in frame order; equal frames in the order added
     std::map<int, float> frameTimes_;
+    std::map<int, std::pair<int, int>> screenSizes_;
     int endFrame_ = 0;
     size_t next_ = 0;
     int baseFrame_ = 0;

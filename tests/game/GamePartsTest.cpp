@@ -22,6 +22,7 @@
 #include "game/TimeLineMgr.h"
 #include "game/VizSignals.h"
 #include "orbkit/services/OrbTracker.h"
+#include "sdk/ads/AdMediation.h"
 #include "tests/game/GameFixture.h"
 
 namespace test {
@@ -78,6 +79,24 @@ TEST_F(GamePartsTest, RewardedStepBackReplaysTheChoicePoint) {
     EXPECT_EQ(director->fsm.state(), TimelineGameStates::Playing);
     EXPECT_EQ(director->_playTimeLineOrder.size(), 1u);
     EXPECT_TRUE(engine::GameObject::Find("Choose2")->GetComponent<engine::TimelinePlayer>()->isPlaying());
+}
+
+TEST_F(GamePartsTest, ASkippedRewardedStepBackBringsTheLoseScreenBack) {
+    StartAndTap();
+    PressChoice("LeftBtn");
+    Step(100);
+    PressChoice("HideBtn");
+    ASSERT_TRUE(StepUntil([&] { return Shown(mgr()->loseRoot); }, 100));
+    Press(mgr()->rewardBackBtn);
+    ASSERT_TRUE(StepUntil([] { return sdk::ads::AdMediation::IsShowing(); }, 10));
+    Step(60);
+    sdk::ads::AdMediation::CloseShowing();  // closed before the end: no reward
+    ASSERT_TRUE(StepUntil([&] { return Shown(mgr()->loseRoot); }, 10));
+    EXPECT_TRUE(Logged("rewarded video not watched to the end"));
+    EXPECT_FALSE(Logged("reward Back"));
+    EXPECT_TRUE(Shown(mgr()->rewardBackBtn));
+    EXPECT_TRUE(Shown(mgr()->noThanksBtn));
+    EXPECT_EQ(StoredInt("level_lose"), 1);  // shown again, not lost again
 }
 
 TEST_F(GamePartsTest, ChoiceButtonsTakeOnePressPerHalfSecond) {

@@ -1,6 +1,6 @@
-// A session played in the window front-end (SDL's off-screen driver, mouse events pushed frame by frame,
-// a clock of uneven frame times) is recorded, then replayed by `crossroads --headless --input-script`
-// on an empty data folder: both end with the same stored settings.
+// A session played in the window front-end (SDL's dummy video driver: no display; mouse events pushed frame
+// by frame, a clock of uneven frame times) is recorded, then replayed by `crossroads --headless
+// --input-script` on an empty data folder: both end with the same stored settings.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -10,10 +10,10 @@
 #include <map>
 #include <tuple>
 
+#include "app/frontend/InputRecorder.h"
 #include "app/frontend/WindowFrontend.h"
 #include "engine/core/Settings.h"
 #include "engine/data/SceneManager.h"
-#include "engine/platform/InputRecorder.h"
 #include "engine/platform/ScriptedInput.h"
 #include "sdk/ads/AdMediation.h"
 #include "tests/game/GameFixture.h"
@@ -59,12 +59,12 @@ void Push(Uint32 type, float x, float y) {
 }
 
 TEST_F(ReplayTest, ARecordedWindowSessionReplaysToTheSameSettings) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     StartGame();                                      // the start-up scene has loaded level 1
     sdk::ads::AdMediation::SetWatchedByPlayer(true);  // as the game's window does
 
-    engine::InputRecorder recorder;
+    frontend::InputRecorder recorder;
     frontend::WindowOptions options;
     options.windowWidth = 540;
     options.windowHeight = 960;

@@ -62,6 +62,11 @@ TEST_F(RunnerTest, RunsASceneByNameWithReferencesAndTemplates) {
 }
 
 TEST_F(RunnerTest, BadInputIsOneClearLineAndAFailureStatus) {
+    EXPECT_EQ(Crossroads("--record").status, 2);
+    Outcome unwritable =
+        Crossroads("--headless --frames 1 --record /nonexistent/dir/session.txt --data-dir " + dir);
+    EXPECT_EQ(unwritable.status, 2);
+    EXPECT_THAT(unwritable.output, HasSubstr("cannot write /nonexistent/dir/session.txt"));
     Outcome unknown = Crossroads("--bogus");
     EXPECT_EQ(unknown.status, 2);
     EXPECT_THAT(unknown.output, HasSubstr("unknown option --bogus"));

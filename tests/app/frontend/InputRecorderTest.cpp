@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "app/frontend/Headless.h"
+#include "app/frontend/InputRecorder.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/InputRecorder.h"
 #include "engine/platform/ScriptedInput.h"
+#include "engine/render/Screen.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -55,19 +57,25 @@ TEST_F(InputRecorderTest, EveryEventKindReadsBackExactly) {
     EXPECT_EQ(Observe(4, {kFrame}), expected);
 }
 
-TEST_F(InputRecorderTest, ARecordingReplaysTheSameEventsAndTimeSteps) {
+TEST_F(InputRecorderTest, ARecordingReplaysTheSameEventsTimeStepsAndScreen) {
     const std::vector<float> steps = {0.014f, 0.021f, 0.0163f};
-    InputRecorder recorder;
+    Screen::SetResolution(540, 960);
+    frontend::InputRecorder recorder;
     {
         ScriptedInput played;
         played.Click(2, {100, 200}).Drag(4, {10, 10}, {50, 90}, 3).Key(9, KeyCode::LeftArrow);
-        for (int i = 0; i < 12; ++i) Step(1, steps[static_cast<size_t>(i) % steps.size()]);
+        for (int i = 0; i < 12; ++i) {
+            if (i == 6) Screen::SetResolution(600, 800);  // the window resized before frame 7
+            Step(1, steps[static_cast<size_t>(i) % steps.size()]);
+        }
     }
     recorder.Finish();
     recorder.Finish();  // once only
     const std::string text = recorder.text();
     EXPECT_NE(text.find("\n2 down 100 200 0\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n12 end\n"), std::string::npos);
+    EXPECT_NE(text.find("\n1 screen 540 960\n"), std::string::npos);
+    EXPECT_NE(text.find("\n7 screen 600 800\n"), std::string::npos);
     EXPECT_EQ(text.find("13 "), std::string::npos);
 
     Restart();
@@ -77,27 +85,32 @@ TEST_F(InputRecorderTest, ARecordingReplaysTheSameEventsAndTimeSteps) {
     EXPECT_EQ(replay.endFrame(), 12);
     EXPECT_EQ(replay.frameTime(2), 0.021f);
     EXPECT_FALSE(replay.frameTime(13).has_value());
+    EXPECT_EQ(replay.screenSize(7), std::make_pair(600, 800));
 
-    // Stepped as a runner does: each frame with its recorded step.
+    // Stepped by the headless runner: each frame with its recorded step, on the recorded screen.
+    Screen::SetResolution(300, 300);
     std::vector<std::string> lines;
-    std::vector<float> times;
     const int base = Time::frameCount();
     int id = Input::AddObserver([&](int frame, const InputEvent& e) {
         lines.push_back(ScriptedInput::FormatEvent(frame - base, e));
     });
-    while (replay.nextFrame() <= replay.endFrame()) {
-        Step(1, *replay.frameTime(replay.nextFrame()));
-        times.push_back(Time::unscaledDeltaTime());
-    }
+    std::vector<float> times;
+    int source = Input::AddSource([&](int) { times.push_back(Time::unscaledDeltaTime()); });
+    frontend::HeadlessOptions options;
+    options.script = &replay;
+    EXPECT_EQ(frontend::RunHeadless(engine(), options), 12);
     Input::RemoveObserver(id);
-    for (const auto& l : lines) EXPECT_NE(text.find("\n" + l + "\n"), std::string::npos) << l;
-    EXPECT_EQ(lines.size(), 2u + 5u + 2u);
+    Input::RemoveSource(source);
     ASSERT_EQ(times.size(), 12u);
     for (size_t i = 0; i < times.size(); ++i) EXPECT_EQ(times[i], steps[i % steps.size()]) << i;
+    EXPECT_EQ(Screen::width(), 600);
+    EXPECT_EQ(Screen::height(), 800);
+    for (const auto& l : lines) EXPECT_NE(text.find("\n" + l + "\n"), std::string::npos) << l;
+    EXPECT_EQ(lines.size(), 2u + 5u + 2u);
 }
 
-TEST_F(InputRecorderTest, BadTimeStepsAreRefused) {
-    for (const char* line : {"3 dt 0", "3 dt -1", "3 dt"}) {
+TEST_F(InputRecorderTest, BadTimeStepsAndScreensAreRefused) {
+    for (const char* line : {"3 dt 0", "3 dt -1", "3 dt", "3 screen 0 960", "3 screen 540"}) {
         ScriptedInput script;
         std::string error;
         EXPECT_FALSE(script.Parse(line, error)) << line;

@@ -1,9 +1,10 @@
 #pragma once
 // Records a session's input in the text form ScriptedInput reads: every event as the input step applies
-// it, and each frame's time step ("dt"), so that a headless run fed the recording steps the same frames
-// with the same input. Frames count from the recorder's creation, as a script's do.
+// it, each frame's time step ("dt") and the screen's size whenever it changes ("screen", first on frame
+// 1), so that a headless run fed the recording steps the same frames on the same screen with the same
+// input. Frames count from the recorder's creation, as a script's do.
 //
-//   engine::InputRecorder recorder;            // before the first frame to record
+//   frontend::InputRecorder recorder;            // before the first frame to record
 //   ... run the session (window or headless) ...
 //   recorder.Finish();                          // adds "<last frame> end"
 //   WriteFile("session.txt", recorder.text());
@@ -11,7 +12,7 @@
 // Front-end state that is not input (focus and pause deliveries, the real-time clock) is not recorded.
 #include <string>
 
-namespace engine {
+namespace frontend {
 
 class InputRecorder {
 public:
@@ -31,7 +32,8 @@ private:
     int lastFrame_ = 0;
     int sourceId_ = 0;
     int observerId_ = 0;
+    int screenW_ = 0, screenH_ = 0;
     bool finished_ = false;
 };
 
-}  // namespace engine
+}  // namespace frontend

@@ -1,12 +1,18 @@
-#include "engine/platform/InputRecorder.h"
+#include "app/frontend/InputRecorder.h"
 
 #include <cstdio>
 
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/ScriptedInput.h"
+#include "engine/render/Screen.h"
 
-namespace engine {
+namespace frontend {
+
+using engine::Input;
+using engine::InputEvent;
+using engine::ScriptedInput;
+using engine::Time;
 
 InputRecorder::InputRecorder()
     : text_("# crossroads input recording: replay with --headless --input-script\n") {
@@ -19,6 +25,13 @@ InputRecorder::InputRecorder()
         std::snprintf(buffer, sizeof buffer, "%d dt %.9g\n", lastFrame_,
                       static_cast<double>(Time::unscaledDeltaTime()));
         text_ += buffer;
+        // A window resized mid-session changes the screen the input's positions refer to.
+        if (engine::Screen::width() != screenW_ || engine::Screen::height() != screenH_) {
+            screenW_ = engine::Screen::width();
+            screenH_ = engine::Screen::height();
+            text_ += std::to_string(lastFrame_) + " screen " + std::to_string(screenW_) + " " +
+                     std::to_string(screenH_) + "\n";
+        }
     });
     observerId_ = Input::AddObserver([this](int frame, const InputEvent& e) {
         if (!finished_) text_ += ScriptedInput::FormatEvent(frame - baseFrame_, e) + "\n";
@@ -36,4 +49,4 @@ void InputRecorder::Finish() {
     if (lastFrame_ > 0) text_ += std::to_string(lastFrame_) + " end\n";
 }
 
-}  // namespace engine
+}  // namespace frontend
