@@ -29,6 +29,7 @@ namespace {
 constexpr int kWinStateNone = 0, kWinStateWin = 1, kWinStateLose = 2;
 // A level is a handful of steps; far more distinct stages than this means the choices loop or explode.
 constexpr size_t kMaxStages = 4096;
+constexpr const char* kCaptionTable = "localization/commontext/English_local.json";
 
 // An object of the scene file.
 struct Node {
@@ -109,6 +110,7 @@ public:
         CheckReferences(*objects);
         ReadPlayers();
         ReadDirector();
+        CheckCaptions();
         if (director_) {
             CheckButtons();
             Walk();
@@ -382,6 +384,29 @@ private:
         }
         for (const auto& key : order_)
             if (!sent.count(key)) Error(*entries_[key].at, "no button sends choice '" + key + "'");
+    }
+
+    // Every caption the level shows through LocalText is in the English table (the localization tests keep
+    // the other languages' keys the same as English).
+    void CheckCaptions() {
+        std::set<std::string> keys;
+        bool read = false;
+        for (int n = 0; n < static_cast<int>(nodes_.size()); ++n) {
+            ForEachComponent(n, [&](const std::string& type, const DataValue&, const DataValue* fields) {
+                const DataValue* key = Member(fields, "localizationKey");
+                if (type != "LocalText" || !key || !key->IsString() || key->text.empty()) return;
+                if (!read) {
+                    read = true;
+                    std::string error;
+                    auto table = engine::DataParser::ParseFile(
+                        engine::Resources::AssetsDir() + "/" + kCaptionTable, kCaptionTable, error);
+                    if (table && table->IsObject())
+                        for (const auto& m : table->members) keys.insert(m.key);
+                }
+                if (!keys.count(key->text))
+                    Error(*key, "no caption '" + key->text + "' in " + std::string(kCaptionTable));
+            });
+        }
     }
 
     // ----- the walk through the level -----

@@ -17,15 +17,15 @@ namespace {
 constexpr const char* kUsage =
     "usage: levelcheck [--assets DIR] (--all | LEVEL...)\n"
     "Checks level scenes and their timeline files without playing them: the scene builds (dormant, as\n"
-    "the game would build it), every reference resolves, every choice key is unique and has a timeline,\n"
-    "every timeline has a positive duration, every chain of choices ends, and a winning path leads from\n"
-    "the opening timeline. Prints one line per problem, \"file:line:column: message\", and exits 1 when\n"
-    "there is any (0 when there is none, 2 on a usage error).\n"
+    "the game would build it), every reference resolves, every caption is in the English table, every\n"
+    "choice key is unique and has a timeline, every timeline has a positive duration, every chain of\n"
+    "choices ends, and a winning path leads from the opening timeline. Prints one line per problem,\n"
+    "\"file:line:column: message\", and exits 1 when there is any (0 when there is none, 2 on a usage\n"
+    "error).\n"
     "\n"
     "  --all          every level of the build list (the assets' build.json entries under levels/)\n"
-    "  LEVEL          a level's resource path (levels/Level07), its scene file "
-    "(assets/levels/Level07.scene)\n"
-    "                 or its build index (7)\n"
+    "  LEVEL          a level's resource path (levels/Level07), its scene file\n"
+    "                 (assets/levels/Level07.scene) or its build index (7)\n"
     "  --assets DIR   the assets folder (default: the one this program was built with)\n"
     "  --help         this text\n";
 

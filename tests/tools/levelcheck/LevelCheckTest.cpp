@@ -20,8 +20,10 @@ namespace {
 // Two steps: "a" goes on to step 2, "b" loses; at step 2 the rewarded "c" wins.
 const std::map<std::string, std::string> kLevel = {
     {"build.json", R"({"scenes": ["scenes/Start", "levels/T"]})"},
+    {"localization/commontext/English_local.json", R"({"t.q1": "Which one?"})"},
     {"levels/T.scene", R"({"objects": [
   {"name": "Step 1", "id": "step1", "active": false, "children": [
+    {"name": "Question", "components": [{"type": "LocalText", "fields": {"localizationKey": "t.q1"}}]},
     {"name": "a", "components": [{"type": "SendMsgBtn", "fields": {"msg": "a"}}]},
     {"name": "b", "components": [{"type": "SendMsgBtn", "fields": {"msg": "b"}}]}]},
   {"name": "Step 2", "id": "step2", "active": false, "children": [
@@ -97,21 +99,21 @@ TEST_F(LevelCheckTest, EachFaultIsFoundAndPlaced) {
     const Case cases[] = {
         // keys
         {"levels/T.scene", R"("timelineKey": "b")", R"("timelineKey": "a")",
-         "levels/T.scene:9:21: choice key 'a' given twice (first at line 8)"},
+         "levels/T.scene:10:21: choice key 'a' given twice (first at line 9)"},
         {"levels/T.scene", R"("msg": "b")", R"("msg": "bee")",
-         "levels/T.scene:4:75: no timeline for choice 'bee'"},
+         "levels/T.scene:5:75: no timeline for choice 'bee'"},
         {"levels/T.scene", R"("director": {"ref": "tl_b"})", R"("director": null)",
-         "levels/T.scene:9:21: choice 'b' has no timeline (\"director\")"},
+         "levels/T.scene:10:21: choice 'b' has no timeline (\"director\")"},
         {"levels/T.scene", R"({"ref": "tl_b"})", R"({"ref": "step1"})",
-         "levels/T.scene:9:46: 'step1' has no TimelinePlayer (the timeline of 'b')"},
-        {"levels/T.scene", R"("winState": 2)", R"("winState": 5)", "levels/T.scene:9:84: winState is 0"},
+         "levels/T.scene:10:46: 'step1' has no TimelinePlayer (the timeline of 'b')"},
+        {"levels/T.scene", R"("winState": 2)", R"("winState": 5)", "levels/T.scene:10:84: winState is 0"},
         // references and files
         {"levels/T.scene", R"({"ref": "tl_ask2"})", R"({"ref": "tl_ask3"})",
-         "levels/T.scene:8:74: dangling reference 'tl_ask3'"},
+         "levels/T.scene:9:74: dangling reference 'tl_ask3'"},
         {"levels/T/ask2.timeline", R"("step2")", R"("stepp2")",
          "levels/T/ask2.timeline:1:69: dangling reference 'stepp2'"},
         {"levels/T.scene", R"("levels/T/c")", R"("levels/T/sea")",
-         "levels/T.scene:14:121: cannot find 'levels/T/sea.timeline'"},
+         "levels/T.scene:15:121: cannot find 'levels/T/sea.timeline'"},
         {"levels/T/open.timeline", R"("duration": 1,)", R"("duration": 1)",
          "levels/T/open.timeline:1:16: expected ',' or '}'"},
         {"levels/T/a.timeline", R"("activation")", R"("activate")",
@@ -120,16 +122,18 @@ TEST_F(LevelCheckTest, EachFaultIsFoundAndPlaced) {
         {"levels/T/b.timeline", R"("duration": 1)", R"("duration": 0)",
          "levels/T/b.timeline:1:14: the timeline lasts no time"},
         {"levels/T.scene", R"("playOnAwake": false, "timeline": "levels/T/a")", R"("timeline": "levels/T/a")",
-         "levels/T.scene:12:49: only the opening timeline plays on awake"},
+         "levels/T.scene:13:49: only the opening timeline plays on awake"},
         {"levels/T.scene", R"("TimeLineMgr")", R"("TimelineMgr")",
          "levels/T.scene:1:1: no TimeLineMgr in the scene"},
+        {"levels/T.scene", R"("t.q1")", R"("t.q9")",
+         "levels/T.scene:3:93: no caption 't.q9' in localization/commontext/English_local.json"},
         // the walk through the level
         {"levels/T/ask2.timeline", R"("step2"}, "clips": [[0, 1]])", R"("step2"})",
-         "levels/T.scene:8:21: after 'a' no choice is shown, yet the level goes on"},
+         "levels/T.scene:9:21: after 'a' no choice is shown, yet the level goes on"},
         {"levels/T/ask2.timeline", R"("step2")", R"("step1")",
-         "levels/T.scene:8:21: after 'a' the same choices come back: this chain never ends"},
+         "levels/T.scene:9:21: after 'a' the same choices come back: this chain never ends"},
         {"levels/T.scene", R"("winState": 1)", R"("winState": 2)",
-         "levels/T.scene:7:85: no winning path from the opening timeline"},
+         "levels/T.scene:8:85: no winning path from the opening timeline"},
     };
     for (const Case& c : cases) {
         Write(c.file, c.from, c.to);
@@ -159,7 +163,7 @@ TEST_F(LevelCheckTest, TheProgramPrintsOneLinePerProblemAndExitsOneOnAny) {
     // The program also builds the scene through the game's types: a misspelt field is found there.
     Write("levels/T.scene", R"({"msg": "a"})", R"({"mgs": "a"})");
     EXPECT_EQ(run("levels/T", out), 1);
-    EXPECT_THAT(out, HasSubstr("levels/T.scene:3:75: unknown field 'mgs' of SendMsgBtn\n"));
+    EXPECT_THAT(out, HasSubstr("levels/T.scene:4:75: unknown field 'mgs' of SendMsgBtn\n"));
     EXPECT_EQ(run("", out), 2);
     EXPECT_EQ(run("--help", out), 0);
     EXPECT_THAT(out, HasSubstr("usage: levelcheck"));
