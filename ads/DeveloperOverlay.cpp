@@ -1,6 +1,7 @@
 #include "ads/DeveloperOverlay.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "ads/AdsMgr.h"
 #include "ads/MaxAdsMgr.h"
@@ -85,11 +86,14 @@ std::string DeveloperOverlay::Describe() {
     for (size_t i = from; i < recent.size(); ++i)
         text += recent[i].time.substr(11, 8) + " " + recent[i].kind + " " + recent[i].name + "\n";
     text += "\nSTORED PROGRESS\n";
-    for (const char* key : {"coin_key", "CURRENT_LEVEL", "MAX_LEVEL", "CUR_SKIN_INDEX"})
-        text += std::string(key) + " = " + std::to_string(Settings::GetInt(key, 0)) + "\n";
-    text += "OLD_PER = " + std::to_string(Settings::GetFloat("OLD_PER", 0)) + "\n";
-    for (const char* key : {"inter_first_showed", "install"})
-        text += std::string(key) + " = " + std::to_string(Settings::GetInt(key, 0)) + "\n";
+    // The stored integers with the defaults the game reads them with.
+    for (auto [key, fallback] :
+         {std::pair{"coin_key", 0}, std::pair{"CURRENT_LEVEL", 1}, std::pair{"MAX_LEVEL", 1},
+          std::pair{"CUR_SKIN_INDEX", 0}, std::pair{"inter_first_showed", 0}, std::pair{"install", 0}})
+        text += std::string(key) + " = " + std::to_string(Settings::GetInt(key, fallback)) + "\n";
+    char percent[32];
+    std::snprintf(percent, sizeof percent, "%.1f", Settings::GetFloat("OLD_PER", 0));
+    text += std::string("OLD_PER = ") + percent + "\n";
     for (const char* key : {"group_key", "last_logout_time", "last_login_time"})
         text += std::string(key) + " = " + Settings::GetString(key, "") + "\n";
     return text;

@@ -58,11 +58,13 @@ std::string AdjustLiveOn::CallbackUrl(const std::string& distinctId, const Attri
 }
 
 std::string AdjustLiveOn::LoggableUrl(const std::string& url) {
-    std::string token = engine::Config::Get("attribution.callback_path_token");
-    std::string marker = "/attribution/callback/adjust/" + token;
-    auto at = url.find(marker);
-    if (token.empty() || at == std::string::npos) return url;
-    return url.substr(0, at) + "/attribution/callback/adjust/***" + url.substr(at + marker.size());
+    // "https://" host "/attribution/callback/adjust/" token "?...": the query stays, host and token do not.
+    static const std::string kScheme = "https://", kPath = "/attribution/callback/adjust/";
+    auto path = url.find(kPath);
+    auto query = url.find('?');
+    if (url.rfind(kScheme, 0) != 0 || path == std::string::npos || query == std::string::npos || query < path)
+        return "***";
+    return kScheme + "***" + kPath + "***" + url.substr(query);
 }
 
 void AdjustLiveOn::onAttributionChanged(const Attribution& a) {

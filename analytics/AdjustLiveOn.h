@@ -8,7 +8,7 @@
 //   AdjustLiveOn::current->InitAdjust();      // the app token of the deployment settings
 //
 // Deployment settings: attribution.app_token, attribution.callback_host, attribution.callback_path_token.
-// The token and the path token are never logged (the logged URL shows the path token as "***").
+// The tokens and the host are never logged (the logged URL shows host and path token as "***").
 #include <string>
 
 #include "engine/core/Component.h"
@@ -33,7 +33,8 @@ public:
     void TestAdjust();
     void TestUserSetOnce();
 
-    // The callback URL of an attribution (percent-encoded values), and the same with the path token hidden.
+    // The callback URL of an attribution (percent-encoded values), and the same with host and path token
+    // hidden.
     static std::string CallbackUrl(const std::string& distinctId, const sdk::attribution::Attribution& a);
     static std::string LoggableUrl(const std::string& url);
 

@@ -9,6 +9,7 @@
 #include "engine/core/Config.h"
 #include "engine/core/EngineLocal.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "sdk/ads/AdOverlay.h"
 #include "sdk/common/SdkDispatch.h"
 
@@ -81,8 +82,9 @@ void Load(AdKind kind, const std::string& unit) {
     AdState& state = StateRef(kind, unit);
     if (state == AdState::Loading || state == AdState::Ready || state == AdState::Showing) return;
     state = AdState::Loading;
-    bool fills = !unit.empty() && Percent() < Config::GetInt("ad_mediation.fill_percent", 100);
-    int code = fills ? 0 : FailureCode();
+    bool online = engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
+    bool fills = online && !unit.empty() && Percent() < Config::GetInt("ad_mediation.fill_percent", 100);
+    int code = fills ? 0 : online ? FailureCode() : kErrorNoNetwork;
     if (unit.empty())
         engine::Log::Warning(std::string("ad mediation: no ") + KindName(kind) + " ad-unit id configured");
     SdkDispatch::Post(Config::GetDouble("ad_mediation.load_latency", 1.5), [kind, unit, fills, code] {
@@ -131,8 +133,8 @@ void Show(AdKind kind, const std::string& unit) {
         double seconds = Config::GetDouble(
             rewarded ? "ad_mediation.rewarded_seconds" : "ad_mediation.interstitial_seconds",
             rewarded ? 10 : 5);
-        auto overlay =
-            AdOverlay::Open(rewarded ? "Rewarded video" : "Interstitial", seconds, !g_watchedByPlayer);
+        auto overlay = AdOverlay::Open(rewarded ? "Rewarded video" : "Interstitial", seconds,
+                                       !g_watchedByPlayer, rewarded ? "Reward earned" : "");
         s.showing->overlay = overlay;
         if (rewarded)
             s.events.rewardedDisplayed.Invoke(unit);

@@ -28,6 +28,7 @@ const char* AdStateName(AdState state);
 constexpr int kErrorNoFill = 204;
 constexpr int kErrorNotReady = -24;
 constexpr int kErrorAlreadyShowing = -23;
+constexpr int kErrorNoNetwork = -1009;
 
 struct AdNotifications {
     engine::Event<void()> sdkInitialized;

@@ -36,7 +36,8 @@ engine::Ref<engine::Text> Label(engine::Transform* parent, const std::string& na
 
 }  // namespace
 
-engine::Ref<AdOverlay> AdOverlay::Open(const std::string& title, double seconds, bool closesItself) {
+engine::Ref<AdOverlay> AdOverlay::Open(const std::string& title, double seconds, bool closesItself,
+                                       const std::string& endText) {
     auto root = engine::GameObject::Create("AdOverlay");
     engine::Object::DontDestroyOnLoad(root.get());
     auto canvas = root->AddComponent<engine::Canvas>();
@@ -53,6 +54,7 @@ engine::Ref<AdOverlay> AdOverlay::Open(const std::string& title, double seconds,
     auto overlay = root->AddComponent<AdOverlay>();
     overlay->remaining_ = seconds;
     overlay->closesItself_ = closesItself;
+    overlay->endText_ = endText;
     overlay->countdown_ = Label(panel->transform(), "Countdown", "", 48, {0.5f, 0.4f}, {0, 0}, {300, 80});
 
     auto close = engine::GameObject::Create("Close", panel->transform());
@@ -80,7 +82,7 @@ void AdOverlay::Update() {
         if (countdown_) countdown_->text = std::to_string(static_cast<int>(std::ceil(remaining_)));
         if (remaining_ > 0) return;
         ended_ = true;
-        if (countdown_) countdown_->text = "";
+        if (countdown_) countdown_->text = endText_;
         if (closeButton_) closeButton_->SetActive(true);
         if (onCountdownEnded) onCountdownEnded();
     }

@@ -21,8 +21,10 @@ class AdOverlay : public engine::Component {
 public:
     static constexpr int kSortingOrder = 32000;
 
-    // A new overlay object (surviving scene loads) counting down `seconds`.
-    static engine::Ref<AdOverlay> Open(const std::string& title, double seconds, bool closesItself);
+    // A new overlay object (surviving scene loads) counting down `seconds`; `endText` replaces the countdown
+    // when it has run out.
+    static engine::Ref<AdOverlay> Open(const std::string& title, double seconds, bool closesItself,
+                                       const std::string& endText = "");
 
     std::function<void()> onCountdownEnded;  // once
     std::function<void()> onClosed;          // once: the close button, or the end of a self-watching ad
@@ -39,6 +41,7 @@ private:
     bool closesItself_ = false;
     bool ended_ = false;
     bool closed_ = false;
+    std::string endText_;
     engine::Ref<engine::Text> countdown_;
     engine::Ref<engine::GameObject> closeButton_;
 };

@@ -104,9 +104,11 @@ TEST_F(AttributionTest, HostileValuesTravelAsOneEncodedValueEach) {
                                                         {"clickLabel ", " a\r\nHost: evil"},
                                                         {"adid", "%41"}};
     EXPECT_EQ(params, expected);
-    // The logged URL keeps the path token out of the log.
-    EXPECT_TRUE(Logged("[AdJust ] + final https://127.0.0.1:"));
+    // The logged URL keeps the endpoint's host and path token out of the log.
+    EXPECT_TRUE(Logged("[AdJust ] + final https://***/attribution/callback/adjust/***?ta_distinct_id=" + id +
+                       "&network_name=Ads%20%26%20More%3D1"));
     EXPECT_FALSE(Logged(kPathToken));
+    EXPECT_FALSE(Logged("127.0.0.1"));
 }
 
 TEST_F(AttributionTest, AttributionIsCopiedToTheProfileAndEachChangeSendsOneRequest) {

@@ -29,15 +29,18 @@ protected:
     void Listen() {
         auto& ev = AdMediation::events();
         ev.interstitialLoaded.Add([this](const std::string&) { Note("inter loaded"); });
-        ev.interstitialLoadFailed.Add([this](const std::string&, int c) { Note("inter failed " + std::to_string(c)); });
+        ev.interstitialLoadFailed.Add(
+            [this](const std::string&, int c) { Note("inter failed " + std::to_string(c)); });
         ev.interstitialDisplayed.Add([this](const std::string&) { Note("inter displayed"); });
-        ev.interstitialDisplayFailed.Add([this](const std::string&, int c) { Note("inter display failed " + std::to_string(c)); });
+        ev.interstitialDisplayFailed.Add(
+            [this](const std::string&, int c) { Note("inter display failed " + std::to_string(c)); });
         ev.interstitialClicked.Add([this](const std::string&) { Note("inter clicked"); });
         ev.interstitialHidden.Add([this](const std::string&) { Note("inter hidden"); });
         ev.rewardedLoaded.Add([this](const std::string&) { Note("reward loaded"); });
         ev.rewardedDisplayed.Add([this](const std::string&) { Note("reward displayed"); });
         ev.rewardedHidden.Add([this](const std::string&) { Note("reward hidden"); });
-        ev.rewardedReceivedReward.Add([this](const std::string&, const std::string&, int) { Note("reward earned"); });
+        ev.rewardedReceivedReward.Add(
+            [this](const std::string&, const std::string&, int) { Note("reward earned"); });
     }
     void TearDown() override {
         AdMediation::SetWatchedByPlayer(false);
@@ -127,7 +130,8 @@ TEST_F(AdMediationTest, TheOverlayCoversTheScreenCountsDownAndThenOffersTheClose
     EXPECT_FALSE(Find("Close"));  // not before the countdown ends
     // The panel covers the whole screen: its dark colour at the corners and the centre.
     const auto& frame = shot.frame();
-    for (auto [x, y] : {std::pair{2, 2}, std::pair{frame.width - 3, 2}, std::pair{frame.width / 2, frame.height / 3}})
+    for (auto [x, y] :
+         {std::pair{2, 2}, std::pair{frame.width - 3, 2}, std::pair{frame.width / 2, frame.height / 3}})
         EXPECT_EQ(frame.At(x, y) & 0xFFFFFF, frame.At(2, 2) & 0xFFFFFF) << x << "," << y;
     EXPECT_LT((frame.At(2, 2) >> 16 & 0xFF), 0x30u);
 
@@ -135,13 +139,16 @@ TEST_F(AdMediationTest, TheOverlayCoversTheScreenCountsDownAndThenOffersTheClose
     EXPECT_EQ(Find("Countdown")->GetComponent<engine::Text>()->text, "2");
     Step(125);
     EXPECT_TRUE(Find("Close"));
-    EXPECT_EQ(notes, (std::vector<std::string>{"inter loaded", "reward loaded", "reward displayed", "reward earned"}));
+    EXPECT_EQ(Find("Countdown")->GetComponent<engine::Text>()->text, "Reward earned");
+    EXPECT_EQ(notes, (std::vector<std::string>{"inter loaded", "reward loaded", "reward displayed",
+                                               "reward earned"}));
     Step(600);  // watched by the player: it waits for the close button
     EXPECT_TRUE(AdMediation::IsShowing());
 
     // A real click on the close button, at the top right of the screen.
     engine::ScriptedInput input;
-    input.Click(1, {static_cast<float>(engine::Screen::width() - 70), static_cast<float>(engine::Screen::height() - 70)});
+    input.Click(1, {static_cast<float>(engine::Screen::width() - 70),
+                    static_cast<float>(engine::Screen::height() - 70)});
     Step(4);
     EXPECT_FALSE(AdMediation::IsShowing());
     EXPECT_FALSE(Find("AdOverlay"));
@@ -157,8 +164,8 @@ TEST_F(AdMediationTest, HeadlessAnAdvertisementWatchesItselfUnlessClosed) {
     ASSERT_TRUE(StepUntil([] { return !AdMediation::IsShowing(); }));
     Step();
     EXPECT_GE(engine::Time::unscaledTime(), 2.5f);
-    EXPECT_EQ(notes, (std::vector<std::string>{"inter loaded", "reward loaded", "inter displayed", "inter clicked",
-                                               "inter hidden"}));
+    EXPECT_EQ(notes, (std::vector<std::string>{"inter loaded", "reward loaded", "inter displayed",
+                                               "inter clicked", "inter hidden"}));
 
     // Closed early, a rewarded advertisement earns nothing.
     notes.clear();
@@ -178,8 +185,17 @@ TEST_F(AdMediationTest, ShowingWhatIsNotReadyOrWhileAnotherShowsFailsToDisplay) 
     AdMediation::ShowRewardedAd(kUnit);
     AdMediation::ShowInterstitial(kUnit);
     Step();
-    EXPECT_EQ(notes, (std::vector<std::string>{"reward displayed", "inter display failed " +
-                                                                         std::to_string(kErrorAlreadyShowing)}));
+    EXPECT_EQ(notes,
+              (std::vector<std::string>{"reward displayed",
+                                        "inter display failed " + std::to_string(kErrorAlreadyShowing)}));
+}
+
+TEST_F(AdMediationTest, WithoutNetworkLoadsFail) {
+    engine::Application::OverrideReachability(engine::NetworkReachability::NotReachable);
+    AdMediation::LoadInterstitial(kUnit);
+    Step(60);
+    EXPECT_EQ(notes, std::vector<std::string>{"inter failed " + std::to_string(kErrorNoNetwork)});
+    EXPECT_EQ(AdMediation::StateOf(AdKind::Interstitial, kUnit), AdState::Idle);
 }
 
 TEST_F(AdMediationTest, TheCountdownRunsWhileTheGameIsPaused) {

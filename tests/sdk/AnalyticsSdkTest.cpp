@@ -25,9 +25,8 @@ TEST_F(AnalyticsSdkTest, EveryCallIsOneJsonLineInOrder) {
     std::ifstream in(dataDir() + "/analytics.ndjson");
     std::string first;
     std::getline(in, first);
-    EXPECT_EQ(first,
-              R"({"time":"2026-12-25T12:00:00.000Z","kind":"track","name":"level_start","properties":)"
-              R"({"zeta":"last letter","level":4,"cost":0.5,"when":"1970-01-01T00:00:00.000Z"}})");
+    EXPECT_EQ(first, R"({"time":"2026-12-25T12:00:00.000Z","kind":"track","name":"level_start","properties":)"
+                     R"({"zeta":"last letter","level":4,"cost":0.5,"when":"1970-01-01T00:00:00.000Z"}})");
     auto records = Records();
     ASSERT_EQ(records.size(), 6u);
     EXPECT_EQ(records[1]["time"], "2026-12-25T12:00:01.250Z");
@@ -43,7 +42,8 @@ TEST_F(AnalyticsSdkTest, TextsThatAreNotUtf8StillMakeValidLines) {
     AnalyticsSdk::Track("bad\xff", Properties().Set("v", std::string("\xc3\x28 \"quoted\"\n")));
     auto records = Records();
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0]["properties"]["v"].get<std::string>().find("\"quoted\"\n") != std::string::npos, true);
+    EXPECT_EQ(records[0]["properties"]["v"].get<std::string>().find("\"quoted\"\n") != std::string::npos,
+              true);
 }
 
 TEST_F(AnalyticsSdkTest, TheDistinctIdStaysWithTheInstallation) {
