@@ -190,14 +190,24 @@ void AutoplayBot::Poll(int /*frame*/) {
         return true;
     };
     switch (screen) {
-        case Screen::Advert:
+        case Screen::Advert: {
             // Watched to the end: its close button shows once the countdown has run out (in the window;
-            // headless an advertisement closes itself).
+            // headless an advertisement closes itself). The whole panel is a button too (a click on the
+            // advertisement): the close button is the smallest one.
+            Ref<Button> close;
+            float closeArea = 0;
             for (auto& overlay : engine::FindObjectsOfType<sdk::ads::AdOverlay>())
-                for (auto& b : engine::FindObjectsOfType<Button>())
-                    if (IsUnder(b->gameObject(), overlay->gameObject()) && tryPress(b)) return;
+                for (auto& b : engine::FindObjectsOfType<Button>()) {
+                    if (!IsUnder(b->gameObject(), overlay->gameObject()) || !Reachable(b, at)) continue;
+                    Vector3 c[4];
+                    static_cast<engine::RectTransform*>(b->transform())->GetWorldCorners(c);
+                    float area = (c[2].x - c[0].x) * (c[2].y - c[0].y);
+                    if (!close || area < closeArea) close = b, closeArea = area;
+                }
+            if (close && closeArea > 0 && tryPress(close)) return;
             lastProgressAt_ = now;  // an advertisement on screen is progress
             break;
+        }
         case Screen::RewardSkin: {
             // Take the free skin some of the time, else decline.
             Ref<Button> take, decline;

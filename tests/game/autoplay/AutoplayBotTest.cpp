@@ -13,6 +13,7 @@
 #include "game/InitMgr.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/shop/ShopTypes.h"
+#include "sdk/ads/AdMediation.h"
 #include "tests/game/GameFixture.h"
 #include "ui/UIKitTypes.h"
 
@@ -109,6 +110,25 @@ TEST_F(AutoplayBotTest, GoesHomeToBuyAndWearASkinOrToReplayALevel) {
     }
     EXPECT_GE(opened, 3);  // at the start and after each of the first two wins
     for (const auto& l : bot.results()) EXPECT_LE(l.level, 3);
+}
+
+TEST_F(AutoplayBotTest, ClosesTheAdvertisementsAPlayerMustClose) {
+    sdk::ads::AdMediation::SetWatchedByPlayer(true);  // as in the window
+    AutoplayOptions options = Options(3, 5);
+    options.homeChance = 0;
+    AutoplayBot bot(options);
+    StartGame();
+    int framesWithAnAd = 0;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            framesWithAnAd += sdk::ads::AdMediation::IsShowing();
+            return bot.finished();
+        },
+        60 * 300));
+    sdk::ads::AdMediation::SetWatchedByPlayer(false);
+    EXPECT_FALSE(bot.failed());
+    EXPECT_EQ(bot.results().size(), 3u);
+    EXPECT_GT(framesWithAnAd, 0) << "no advertisement came up";
 }
 
 TEST_F(AutoplayBotTest, LineOfALevel) {
