@@ -8,6 +8,12 @@
 
 namespace engine {
 
+bool DataContext::ReadLinked(const DataValue& at, const std::string& path, const std::string& extension,
+                             const std::function<void(const DataValue&)>&) {
+    Error(at, "'" + path + extension + "' cannot be read here: this data names no other files");
+    return false;
+}
+
 namespace {
 struct Registry {
     std::vector<std::unique_ptr<ComponentType>> types;

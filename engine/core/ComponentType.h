@@ -37,8 +37,9 @@ public:
     // as part of this load: read is given its document; errors inside it name that file, line and column;
     // references in it resolve against the ids of the file being loaded. False, with an error at `at`, when
     // the path is refused, the file is missing or does not parse, or it is already being read (a cycle).
+    // A reader that cannot follow such paths (the default) reports one error at `at`.
     virtual bool ReadLinked(const DataValue& at, const std::string& path, const std::string& extension,
-                            const std::function<void(const DataValue& document)>& read) = 0;
+                            const std::function<void(const DataValue& document)>& read);
 };
 
 // What a field copier asks while Instantiate copies a tree: the copy of an object inside the tree, or the

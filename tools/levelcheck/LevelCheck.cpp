@@ -122,6 +122,9 @@ public:
         return unique;
     }
 
+    // The keys of the first winning path the walk found.
+    const std::vector<std::string>& winningPath() const { return winningPath_; }
+
     // DataContext: how timelines are read.
     void Error(const DataValue& at, const std::string& message) override {
         problems_.push_back({file_, at.line, at.column, message});
@@ -451,6 +454,10 @@ private:
         for (const std::string& k : offered) {
             const Entry& e = entries_.at(k);
             if (e.winState == kWinStateWin) {
+                if (!won_) {
+                    winningPath_ = path;
+                    winningPath_.push_back(k);
+                }
                 won_ = true;
                 continue;
             }
@@ -493,12 +500,16 @@ private:
     std::vector<Button> buttons_;
     std::set<std::string> done_, onPath_;
     bool won_ = false, tooMany_ = false;
+    std::vector<std::string> winningPath_;  // the first found
 };
 
 }  // namespace
 
-std::vector<Problem> CheckLevel(const std::string& level, bool load) {
-    return Checker(level, load).Run();
+std::vector<Problem> CheckLevel(const std::string& level, bool load, std::vector<std::string>* winningPath) {
+    Checker checker(level, load);
+    std::vector<Problem> problems = checker.Run();
+    if (winningPath) *winningPath = checker.winningPath();
+    return problems;
 }
 
 std::vector<std::string> LevelsInBuild(std::vector<Problem>& problems) {

@@ -25,7 +25,9 @@ struct Problem {
 // With `load`, the scene is also built (dormant, nothing runs) through the component registry, which finds
 // unknown components and fields and values of the wrong type: every component type the level uses must
 // be registered then.
-std::vector<Problem> CheckLevel(const std::string& level, bool load = false);
+// `winningPath`, when given, receives the keys of the first winning path found (empty when there is none).
+std::vector<Problem> CheckLevel(const std::string& level, bool load = false,
+                                std::vector<std::string>* winningPath = nullptr);
 
 // The levels of the build list (assets/build.json): its entries under "levels/", in build order.
 std::vector<std::string> LevelsInBuild(std::vector<Problem>& problems);

@@ -1,0 +1,155 @@
+// Each of the game's 28 levels, played in the real game from the start-up scene: the winning path the level
+// checker finds is pressed choice by choice (rewarded ones through the advertisement stand-in) and must end
+// on the win screen with the level counter advanced, without one error line on the way.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ads/AdsTypes.h"
+#include "analytics/AnalyticsTypes.h"
+#include "engine/controls/ControlsTypes.h"
+#include "engine/core/Find.h"
+#include "engine/core/Settings.h"
+#include "engine/data/SceneManager.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/timeline/TimelineTargets.h"
+#include "engine/timeline/TimelineTypes.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UITypes.h"
+#include "game/GameTypes.h"
+#include "game/InitMgr.h"
+#include "game/SendMsgBtn.h"
+#include "game/TimeLineMgr.h"
+#include "game/shop/ShopTypes.h"
+#include "l10n/L10nTypes.h"
+#include "orbkit/services/TrackerTypes.h"
+#include "sdk/ads/AdMediation.h"
+#include "tests/support/EngineFixture.h"
+#include "tools/levelcheck/LevelCheck.h"
+
+namespace {
+
+class LevelsPlayTest : public test::EngineFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        engine::RegisterRenderTypes();
+        engine::RegisterUITypes();
+        engine::RegisterTimelineTypes();
+        l10n::RegisterTypes();
+        OrbKit::RegisterTrackerTypes();
+        engine::RegisterControlsTypes();
+        analytics::RegisterTypes();
+        ads::RegisterTypes();
+        game::RegisterTypes();
+        shop::RegisterTypes();
+        sdk::ads::AdMediation::SetWatchedByPlayer(false);  // advertisements watch themselves headless
+        // Timelines tint sprites and widgets as they do in the app.
+        engine::TimelineTargets::RegisterColor<engine::SpriteRenderer>(
+            [](engine::SpriteRenderer& r) { return r.color; },
+            [](engine::SpriteRenderer& r, engine::Color c) { r.color = c; });
+        engine::TimelineTargets::RegisterColor<engine::Graphic>(
+            [](engine::Graphic& g) { return g.color; },
+            [](engine::Graphic& g, engine::Color c) { g.color = c; });
+    }
+
+    // The shown choice button that sends `key`, if any.
+    static engine::Ref<SendMsgBtn> ShownChoice(const std::string& key) {
+        for (auto& b : engine::FindObjectsOfType<SendMsgBtn>())
+            if (b->msg == key && b->gameObject()->activeInHierarchy()) return b;
+        return {};
+    }
+
+    // Loads the start-up scene with `level` stored as the current one and taps to start: the level opens.
+    void Open(int level) {
+        engine::Settings::SetInt("CURRENT_LEVEL", level);
+        engine::Settings::SetInt("MAX_LEVEL", level);
+        ASSERT_TRUE(engine::SceneManager::LoadScene(0));
+        ASSERT_TRUE(StepUntil([] { return static_cast<bool>(TimeLineMgr::current()); }, 10));
+        Step(30);
+        InitMgr::current()->tapToStart->Press();
+    }
+    // Waits for the choice `key` to show and presses it.
+    void Choose(const std::string& key) {
+        engine::Ref<SendMsgBtn> button;
+        ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(button = ShownChoice(key)); }, 600))
+            << "the choice '" << key << "' never showed";
+        Step(20);  // past the button's press interval
+        button->_button->Press();
+    }
+    // A losing choice shown beside `key`, or "".
+    static std::string LosingNeighbour(const std::string& key) {
+        auto director = TimeLineMgr::current();
+        for (auto& b : engine::FindObjectsOfType<SendMsgBtn>()) {
+            if (b->msg == key || !b->gameObject()->activeInHierarchy()) continue;
+            for (const TimeLineData& d : director->_datas)
+                if (d.timelineKey == b->msg && d.winState == WinState::Lose) return b->msg;
+        }
+        return "";
+    }
+    void ExpectNoErrorLine(const std::string& level) {
+        for (const auto& line : logs())
+            EXPECT_NE(line.type, engine::LogType::Error) << level << ": " << line.message;
+    }
+    static std::string Name(int level) {
+        char name[32];
+        std::snprintf(name, sizeof name, "levels/Level%02d", level);
+        return name;
+    }
+    static std::vector<std::string> WinningPath(const std::string& level) {
+        std::vector<std::string> path;
+        EXPECT_TRUE(levelcheck::CheckLevel(level, false, &path).empty()) << level;
+        EXPECT_FALSE(path.empty()) << level;
+        return path;
+    }
+};
+
+TEST_P(LevelsPlayTest, TheWinningPathWinsInTheGame) {
+    const std::string name = Name(GetParam());
+    const std::vector<std::string> path = WinningPath(name);
+    Open(GetParam());
+    for (const std::string& key : path) {
+        Choose(key);
+        if (HasFatalFailure()) return;
+    }
+    ASSERT_TRUE(StepUntil([] { return InitMgr::current()->winRoot->activeInHierarchy(); }, 600)) << name;
+    EXPECT_EQ(InitMgr::current()->curLevelIndex, GetParam() + 1);
+    ExpectNoErrorLine(name);
+}
+
+// Losing at the last choice point and going back (retry on the first choice, the step back later) shows
+// that point's choices again on a stage put back as it was, and the winning choice still wins.
+TEST_P(LevelsPlayTest, ALossAtTheLastChoicePointCanBeTakenBack) {
+    const std::string name = Name(GetParam());
+    const std::vector<std::string> path = WinningPath(name);
+    Open(GetParam());
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        Choose(path[i]);
+        if (HasFatalFailure()) return;
+    }
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(ShownChoice(path.back())); }, 600)) << name;
+    const std::string loss = LosingNeighbour(path.back());
+    if (loss.empty()) GTEST_SKIP() << name << ": no losing choice beside the winning one";
+    Choose(loss);
+    ASSERT_TRUE(StepUntil([] { return InitMgr::current()->loseRoot->activeInHierarchy(); }, 600)) << name;
+    auto mgr = InitMgr::current();
+    // A player reaches the lose screen's buttons once the interstitial over them has closed.
+    ASSERT_TRUE(StepUntil([] { return !sdk::ads::AdMediation::IsShowing(); }, 3000)) << name;
+    Step(20);
+    (path.size() == 1 ? mgr->retryBtn : mgr->rewardBackBtn)->Press();
+    // The step back pays with a rewarded advertisement first (it plays itself here, for a while).
+    ASSERT_TRUE(StepUntil([&] { return Logged("reward Back"); }, 3000)) << name;
+    Choose(path.back());
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil([] { return InitMgr::current()->winRoot->activeInHierarchy(); }, 600)) << name;
+    ExpectNoErrorLine(name);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, LevelsPlayTest, ::testing::Range(1, 29),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
+
+}  // namespace
