@@ -14,6 +14,9 @@
 #include "game/InitMgr.h"
 #include "game/SendMsgBtn.h"
 #include "game/TimeLineMgr.h"
+#include "game/shop/CharBuyTableview.h"
+#include "game/shop/CharHorizontalCell.h"
+#include "game/shop/LevelHorizontalCell.h"
 #include "game/shop/ShopButtons.h"
 #include "sdk/ads/AdMediation.h"
 #include "sdk/ads/AdOverlay.h"
@@ -23,10 +26,13 @@ using engine::GameObject;
 using engine::Ref;
 using engine::Time;
 using engine::Vector2;
+using engine::Vector3;
 
 namespace {
 
 constexpr float kWinScreenWait = 2.0f;  // lets the gift bar count up (and the skin offer appear) first
+constexpr int kShopScrolls = 12;        // wheel turns a shop visit may take (about the whole grid)
+constexpr float kNotchesPerScroll = 6;  // one turn: 6 notches of 40 pixels
 
 bool Shown(const Ref<GameObject>& root) {
     return root && root->activeInHierarchy();
@@ -102,8 +108,7 @@ bool AutoplayBot::Reachable(const Ref<Button>& button, Vector2& at) {
     return !hits.empty() && IsUnder(hits.front().gameObject.get(), button->gameObject());
 }
 
-void AutoplayBot::Press(const Ref<Button>& button, Vector2 at) {
-    (void)button;
+void AutoplayBot::Press(Vector2 at) {
     engine::Input::Queue(engine::InputEvent::PointerMove(at));
     engine::Input::Queue(engine::InputEvent::PointerDown(at));
     pressing_ = true;
@@ -118,6 +123,8 @@ AutoplayBot::Screen AutoplayBot::Look() {
     if (Shown(mgr->rewardSkinRoot)) return Screen::RewardSkin;
     if (Shown(mgr->winRoot)) return Screen::Win;
     if (Shown(mgr->loseRoot)) return Screen::Lose;
+    if (Shown(mgr->skinRoot)) return Screen::Shop;
+    if (Shown(mgr->levelSelectRoot)) return Screen::LevelSelect;
     Vector2 at;
     if (Reachable(mgr->tapToStart, at)) return Screen::BeforePlay;
     return LevelOfActiveScene() ? Screen::Level : Screen::Other;
@@ -159,6 +166,7 @@ void AutoplayBot::Poll(int /*frame*/) {
             Print(Describe(current_));
             inLevel_ = false;
             scenesAtLastWin_ = scenesLoaded_;
+            visitedShop_ = visitedLevels_ = false;
             if (static_cast<int>(results_.size()) >= options_.levels) {
                 finished_ = true;
                 quitAt_ = now + options_.quitDelay;
@@ -177,19 +185,29 @@ void AutoplayBot::Poll(int /*frame*/) {
     Vector2 at;
     auto tryPress = [&](const Ref<Button>& b) {
         if (!Reachable(b, at)) return false;
-        Press(b, at);
+        Press(at);
         nextActionAt_ = now + Think();
         return true;
     };
     switch (screen) {
-        case Screen::Advert:
+        case Screen::Advert: {
             // Watched to the end: its close button shows once the countdown has run out (in the window;
-            // headless an advertisement closes itself).
+            // headless an advertisement closes itself). The whole panel is a button too (a click on the
+            // advertisement): the close button is the smallest one.
+            Ref<Button> close;
+            float closeArea = 0;
             for (auto& overlay : engine::FindObjectsOfType<sdk::ads::AdOverlay>())
-                for (auto& b : engine::FindObjectsOfType<Button>())
-                    if (IsUnder(b->gameObject(), overlay->gameObject()) && tryPress(b)) return;
+                for (auto& b : engine::FindObjectsOfType<Button>()) {
+                    if (!IsUnder(b->gameObject(), overlay->gameObject()) || !Reachable(b, at)) continue;
+                    Vector3 c[4];
+                    static_cast<engine::RectTransform*>(b->transform())->GetWorldCorners(c);
+                    float area = (c[2].x - c[0].x) * (c[2].y - c[0].y);
+                    if (!close || area < closeArea) close = b, closeArea = area;
+                }
+            if (close && closeArea > 0 && tryPress(close)) return;
             lastProgressAt_ = now;  // an advertisement on screen is progress
             break;
+        }
         case Screen::RewardSkin: {
             // Take the free skin some of the time, else decline.
             Ref<Button> take, decline;
@@ -206,6 +224,7 @@ void AutoplayBot::Poll(int /*frame*/) {
             break;
         }
         case Screen::Win:
+            if (Chance(options_.homeChance) && tryPress(mgr->backToLevelSelct2)) return;
             if (Chance(options_.rewardChance) && tryPress(mgr->levelRewardWinButton)) return;
             if (tryPress(mgr->nextLevelBtn)) return;
             break;
@@ -215,8 +234,22 @@ void AutoplayBot::Poll(int /*frame*/) {
             if (tryPress(mgr->noThanksBtn) || tryPress(mgr->rewardBackBtn)) return;
             break;
         case Screen::BeforePlay:
+            if (!visitedShop_ && Chance(options_.shopChance) && tryPress(mgr->skinButton)) {
+                visitedShop_ = true;
+                return;
+            }
+            if (!visitedLevels_ && Chance(options_.levelSelectChance) && tryPress(mgr->levelSelectBtn)) {
+                visitedLevels_ = true;
+                return;
+            }
             if (tryPress(mgr->tapToStart)) return;
             break;
+        case Screen::Shop:
+            Shop();
+            return;
+        case Screen::LevelSelect:
+            PickLevel();
+            return;
         case Screen::Level:
             ChooseInLevel();
             return;
@@ -225,9 +258,59 @@ void AutoplayBot::Poll(int /*frame*/) {
     }
 }
 
+void AutoplayBot::Shop() {
+    // Buys a skin the coins pay for, else wears another owned one, at most once a visit; then closes.
+    auto mgr = InitMgr::current();
+    std::vector<std::pair<Vector2, bool>> cells;  // where, and whether it is a purchase
+    Vector2 at;
+    if (!boughtOrWorn_)
+        for (auto& cell : engine::FindObjectsOfType<CharHorizontalCell>()) {
+            bool buy = !cell->hasGot && mgr->getCurrentCoinNum() >= CharHorizontalCell::price;
+            bool wear = cell->hasGot && cell->curSkinIndex != mgr->SkinIndex();
+            if ((buy || wear) && Reachable(cell->btnPress, at)) cells.push_back({at, buy});
+        }
+    nextActionAt_ = Time::time() + Think();
+    if (!cells.empty()) {
+        std::stable_partition(cells.begin(), cells.end(), [](const auto& c) { return c.second; });
+        Press(cells.front().first);
+        boughtOrWorn_ = true;
+        return;
+    }
+    // Nothing to do in view: turn the wheel over the grid to see the next skins, a few times a visit.
+    auto grid = engine::FindObjectOfType<CharBuyTableview>();
+    if (!boughtOrWorn_ && grid && grid->tableView && shopScrolls_ < kShopScrolls) {
+        Vector3 c[4];
+        static_cast<engine::RectTransform*>(grid->tableView->transform())->GetWorldCorners(c);
+        Vector2 middle{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+        engine::Input::Queue(engine::InputEvent::PointerMove(middle));
+        engine::Input::Queue(engine::InputEvent::Scroll({0, -kNotchesPerScroll}));
+        ++shopScrolls_;
+        return;
+    }
+    if (Reachable(mgr->hideSkinButton, at)) {
+        Press(at);
+        boughtOrWorn_ = false;
+        shopScrolls_ = 0;
+    }
+}
+
+void AutoplayBot::PickLevel() {
+    // Replays a level reached before, or plays the current one.
+    std::vector<Vector2> levels;
+    Vector2 at;
+    for (auto& cell : engine::FindObjectsOfType<LevelHorizontalCell>())
+        for (const auto& button : {cell->unlockBtn, cell->btnCurrent})
+            if (Reachable(button, at)) levels.push_back(at);
+    nextActionAt_ = Time::time() + Think();
+    if (!levels.empty()) {
+        Press(levels[std::uniform_int_distribution<size_t>(0, levels.size() - 1)(rng_)]);
+        return;
+    }
+    if (Reachable(InitMgr::current()->backToLevelSelct, at)) Press(at);
+}
+
 void AutoplayBot::ChooseInLevel() {
     struct Choice {
-        Ref<Button> button;
         Vector2 at;
         std::string key;
         bool rewarded;
@@ -239,10 +322,8 @@ void AutoplayBot::ChooseInLevel() {
     std::vector<Choice> choices;
     for (auto& send : engine::FindObjectsOfType<SendMsgBtn>()) {
         Vector2 at;
-        Ref<Button> button = send->GetComponent<Button>();
-        if (Reachable(button, at))
-            choices.push_back(
-                {button, at, send->msg, static_cast<bool>(send->GetComponent<RewardSendMsgBtn>())});
+        if (Reachable(send->GetComponent<Button>(), at))
+            choices.push_back({at, send->msg, static_cast<bool>(send->GetComponent<RewardSendMsgBtn>())});
     }
     if (choices.empty()) return;  // a timeline is playing
 
@@ -260,7 +341,7 @@ void AutoplayBot::ChooseInLevel() {
     }
     const Choice& pick = pool[std::uniform_int_distribution<size_t>(0, pool.size() - 1)(rng_)];
     triedHere.insert(pick.key);
-    Press(pick.button, pick.at);
+    Press(pick.at);
     ++current_.choices;
     nextActionAt_ = engine::Time::time() + Think();
     if (current_.choices > options_.maxChoices)

@@ -1,11 +1,11 @@
 #pragma once
 // A bot that plays the game through the real input path: every frame it looks at what the screen offers
-// (the before-play screen, the level's choice buttons, the win, lose and reward-skin screens, an
-// advertisement's close button), waits a
-// moment as a player would, and presses a button by sending pointer events at the button's place on the
-// screen. It prefers choices it has not tried yet in a level, retries after a loss, and takes a rewarded
-// offer some of the time. Each won level is reported in one line; after `levels` wins it quits (once the
-// last win screen has been up for `quitDelay`).
+// (the before-play screen, the level's choice buttons, the win, lose and reward-skin screens, the skin shop,
+// the level select, an advertisement's close button), waits a moment as a player would, and presses a
+// button by sending pointer events at the button's place on the screen. It prefers choices it has not tried
+// yet in a level, retries after a loss, takes a rewarded offer some of the time, and now and then goes home
+// to buy or wear a skin or to pick a level from the list. Each won level is reported in one line; after
+// `levels` wins it quits (once the last win screen has been up for `quitDelay`).
 //
 //   AutoplayOptions options;
 //   options.levels = 28;
@@ -31,9 +31,11 @@
 struct AutoplayOptions {
     int levels = 1;
     uint32_t seed = 1;
-    float rewardChance = 0.3f;                      // how often a rewarded offer is taken
-    float thinkMin = 0.4f, thinkMax = 1.0f;         // game seconds between seeing a screen and pressing
-    float stuckSeconds = 60;                        // nothing to press for this long is an error
+    float rewardChance = 0.3f;                          // how often a rewarded offer is taken
+    float homeChance = 0.1f;                            // how often a win goes back to the start screen
+    float shopChance = 0.5f, levelSelectChance = 0.3f;  // on the start screen: visit the shop, the levels
+    float thinkMin = 0.4f, thinkMax = 1.0f;             // game seconds between seeing a screen and pressing
+    float stuckSeconds = 60;                            // nothing to press for this long is an error
     int maxChoices = 200;                           // presses in one level before the bot calls it an error
     float quitDelay = 2;                            // game seconds on the last win screen before quitting
     std::function<void(const std::string&)> print;  // one line per level (and the summary)
@@ -60,17 +62,15 @@ public:
     static std::string Describe(const AutoplayLevel& level);
 
 private:
-    enum class Screen { Unknown, Advert, BeforePlay, Level, Win, Lose, RewardSkin, Other };
-    struct Target {
-        engine::Ref<engine::Button> button;
-        engine::Vector2 at;
-    };
+    enum class Screen { Unknown, Advert, BeforePlay, Shop, LevelSelect, Level, Win, Lose, RewardSkin, Other };
 
     void Poll(int frame);
     Screen Look();
     bool Reachable(const engine::Ref<engine::Button>& button, engine::Vector2& at);
-    void Press(const engine::Ref<engine::Button>& button, engine::Vector2 at);
+    void Press(engine::Vector2 at);  // down now, up on the next frame
     void ChooseInLevel();
+    void Shop();
+    void PickLevel();
     bool Chance(float p);
     float Think();
     void Fail(const std::string& why);
@@ -96,7 +96,10 @@ private:
     bool inLevel_ = false;
     AutoplayLevel current_;
     float levelStartedAt_ = 0;
-    std::vector<std::set<std::string>> triedByLevel_;  // choice keys pressed so far, per level
+    bool visitedShop_ = false, visitedLevels_ = false;  // since the last win
+    bool boughtOrWorn_ = false;                         // in this visit of the shop
+    int shopScrolls_ = 0;                               // wheel turns in this visit of the shop
+    std::vector<std::set<std::string>> triedByLevel_;   // choice keys pressed so far, per level
     engine::Delegate<void(engine::Scene&)> onSceneLoaded_;
 
     std::vector<AutoplayLevel> results_;

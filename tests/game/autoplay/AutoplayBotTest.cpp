@@ -10,8 +10,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/InitMgr.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/shop/ShopTypes.h"
+#include "sdk/ads/AdMediation.h"
 #include "tests/game/GameFixture.h"
 #include "ui/UIKitTypes.h"
 
@@ -46,7 +48,9 @@ TEST_F(AutoplayBotTest, WinsLevelAfterLevelTryingUntriedChoicesFirst) {
         Restart();
         Settings::DeleteAll();  // every seed from a first start
         printed.clear();
-        AutoplayBot bot(Options(3, seed));
+        AutoplayOptions options = Options(3, seed);
+        options.homeChance = 0;  // straight on from level to level
+        AutoplayBot bot(options);
         StartGame();
         ASSERT_TRUE(StepUntil([&] { return bot.finished(); }, 60 * 120));
         EXPECT_FALSE(bot.failed());
@@ -67,6 +71,64 @@ TEST_F(AutoplayBotTest, WinsLevelAfterLevelTryingUntriedChoicesFirst) {
         EXPECT_TRUE(engine().quitRequested());
         for (const auto& line : logs()) EXPECT_NE(line.type, LogType::Error) << line.message;
     }
+}
+
+TEST_F(AutoplayBotTest, GoesHomeToBuyAndWearASkinOrToReplayALevel) {
+    {
+        AutoplayOptions options = Options(2, 1);
+        options.homeChance = 1, options.shopChance = 1, options.levelSelectChance = 0,
+        options.rewardChance = 0;
+        AutoplayBot bot(options);
+        StartGame();
+        InitMgr::current()->AddCoin(400);
+        ASSERT_TRUE(StepUntil([&] { return bot.finished(); }, 60 * 240));
+        EXPECT_FALSE(bot.failed());
+        // The first visit (before level 1) buys skin 1; the second only wears skin 0 again.
+        EXPECT_EQ(Settings::GetInt("SKIN_INDEX1", 0), 1);
+        EXPECT_EQ(InitMgr::current()->getCurrentCoinNum(), 0);
+        EXPECT_TRUE(Logged("pressed 1"));
+        EXPECT_TRUE(Logged("pressed 0"));
+        EXPECT_FALSE(Logged("Not enough money"));
+    }
+    Restart();
+    Settings::DeleteAll();
+    ClearLog();
+    AutoplayOptions options = Options(3, 2);
+    options.homeChance = 1, options.shopChance = 0, options.levelSelectChance = 1;
+    AutoplayBot bot(options);
+    StartGame();
+    ASSERT_TRUE(StepUntil([&] { return bot.finished(); }, 60 * 240));
+    EXPECT_FALSE(bot.failed());
+    // Levels opened from the list: a tap on level n loads level n, the current one or one won before.
+    int opened = 0;
+    for (size_t i = 0; i < logs().size(); ++i) {
+        const std::string& line = logs()[i].message;
+        if (line.rfind("pressed ", 0) != 0) continue;
+        ++opened;
+        ASSERT_LT(i + 1, logs().size());
+        EXPECT_EQ(logs()[i + 1].message, "load level " + line.substr(8));
+    }
+    EXPECT_GE(opened, 3);  // at the start and after each of the first two wins
+    for (const auto& l : bot.results()) EXPECT_LE(l.level, 3);
+}
+
+TEST_F(AutoplayBotTest, ClosesTheAdvertisementsAPlayerMustClose) {
+    sdk::ads::AdMediation::SetWatchedByPlayer(true);  // as in the window
+    AutoplayOptions options = Options(3, 5);
+    options.homeChance = 0;
+    AutoplayBot bot(options);
+    StartGame();
+    int framesWithAnAd = 0;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            framesWithAnAd += sdk::ads::AdMediation::IsShowing();
+            return bot.finished();
+        },
+        60 * 300));
+    sdk::ads::AdMediation::SetWatchedByPlayer(false);
+    EXPECT_FALSE(bot.failed());
+    EXPECT_EQ(bot.results().size(), 3u);
+    EXPECT_GT(framesWithAnAd, 0) << "no advertisement came up";
 }
 
 TEST_F(AutoplayBotTest, LineOfALevel) {

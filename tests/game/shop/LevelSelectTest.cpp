@@ -81,6 +81,17 @@ TEST_F(LevelSelectTest, CellsOfHighestLevelFive) {
     EXPECT_EQ(Looks(*Cell(8)), "locked");
 }
 
+TEST_F(LevelSelectTest, ShownAgainAfterAWinTheCellsFollowTheNewHighest) {
+    OpenAt(5);
+    screen->SetActive(false);
+    mgr->curPlayerMaxIndex = 6;  // as a win of level 5 leaves it
+    screen->SetActive(true);
+    Step();
+    EXPECT_EQ(Looks(*Cell(5)), "replay+5");
+    EXPECT_EQ(Looks(*Cell(6)), "current+6");
+    EXPECT_EQ(Looks(*Cell(7)), "locked");
+}
+
 TEST_F(LevelSelectTest, EveryLevelReplayableOnceTheLastIsWon) {
     OpenAt(29);
     auto cell = Cell(1);

@@ -65,7 +65,7 @@ protected:
     Ref<GameObject> Open(const std::string& templatePath) {
         auto panel = Make("Panel", canvas->transform());
         EnsureRectTransform(*panel)->SetLayout({0, 0}, {1, 1}, {0, -40}, {-40, -260}, {0.5f, 0.5f});
-        auto screen = Instantiate(*Resources::LoadTemplate(templatePath), panel->transform());
+        Instantiate(*Resources::LoadTemplate(templatePath), panel->transform());
         Step(2);  // the table view fills its rows at its first Update
         return panel;
     }

@@ -53,6 +53,24 @@ TEST_F(SkinShopTest, RowsOfTwoForTheCatalogue) {
     }
 }
 
+TEST_F(SkinShopTest, AShopWokenBeforeTheCatalogueStillGetsItsRows) {
+    auto holder = Make("Mgr");
+    holder->SetActive(false);
+    mgr = holder->AddComponent<InitMgr>();
+    holder->SetActive(true);
+    canvas = Make("Canvas", holder->transform())->AddComponent<Canvas>();
+    auto panel = Make("Panel", canvas->transform());
+    EnsureRectTransform(*panel)->SetLayout({0, 0}, {1, 1}, {0, -40}, {-40, -260}, {0.5f, 0.5f});
+    Instantiate(*Resources::LoadTemplate("prefabs/game/SkinShop"), panel->transform());  // wakes now
+    auto catalogue = Make("Skins");
+    catalogue->SetActive(false);
+    auto sm = catalogue->AddComponent<skinMgr>();
+    sm->skinDatas.resize(14);
+    catalogue->SetActive(true);
+    Step(2);
+    EXPECT_EQ(FindObjectOfType<CharBuyTableview>()->tableView->rowCount(), 7);
+}
+
 TEST_F(SkinShopTest, FirstRowShowsTheFirstTwoSkinsWithPricesAndIcons) {
     OpenShop(0);
     auto owned = Cell(0), other = Cell(1);
