@@ -62,10 +62,10 @@ to_chars_result ToChars(char* first, char* last, double value, bool isFloat, int
     value = std::fabs(value);
     if (precision >= 0) {
         // A fixed number of digits: printf's forms are the standard's.
-        const char* spec = format == kScientific ? "%.*e" : format == kFixed ? "%.*f" : "%.*g";
-        int n = std::snprintf(nullptr, 0, spec, precision, value);
+        const char* pattern = format == kScientific ? "%.*e" : format == kFixed ? "%.*f" : "%.*g";
+        int n = std::snprintf(nullptr, 0, pattern, precision, value);
         std::string text(static_cast<size_t>(n), '\0');
-        std::snprintf(text.data(), text.size() + 1, spec, precision, value);
+        std::snprintf(text.data(), text.size() + 1, pattern, precision, value);
         return Put(first, last, sign + text);
     }
     std::string digits;
