@@ -146,6 +146,26 @@ size_t WebRequest::inFlightCount() {
     return driver ? driver->inFlight() : 0;
 }
 
+std::shared_ptr<WebRequest> WebRequest::Send() {
+    CheckNotSent("Send");
+    sent_ = true;
+    std::shared_ptr<WebRequest> self = shared_from_this();
+    WebRequestDriver* driver = WebRequestDriver::ForCurrentEngine();
+    if (!driver) {
+        Log::Error("WebRequest " + url_ + ": no engine is running");
+        Finish(Result::ConnectionError, "No engine is running");
+        return self;
+    }
+    StartTransfer(*driver);
+    return self;
+}
+
+void WebRequest::Abort() {
+    if (!curl_ || isDone()) return;
+    if (WebRequestDriver* driver = WebRequestDriver::Existing()) driver->Stop(this);
+    Finish(Result::ConnectionError, "Request aborted");
+}
+
 // A new status line starts a new response (a redirect, or "100 Continue"): keep only the final one.
 void WebRequest::ReadHeaderLine(std::string_view line) {
     if (line.rfind("HTTP/", 0) == 0) {

@@ -36,6 +36,8 @@
 
 namespace engine {
 
+class WebRequestDriver;
+
 // Thrown for a request used against its contract: a header that cannot be sent (empty name, a name with
 // separators, CR/LF/NUL in a value), a change after Send(), or Send() twice.
 class WebRequestError : public std::logic_error {
@@ -99,6 +101,9 @@ private:
     void CheckNotSent(const char* what) const;
     void Finish(Result result, std::string error);
     // Success, or a protocol error for a status of 400 and above.
+    // The transport's half of Send(): hands the request to the network (WebRequestCurl.cpp natively,
+    // WebRequestFetch.cpp in the browser); a failure to start finishes the request.
+    void StartTransfer(WebRequestDriver& driver);
     void FinishResponse();
     // One line of the response head (a status line starts over: only the final response is kept).
     void ReadHeaderLine(std::string_view line);

@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "engine/core/Config.h"
-#include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestDriver.h"
 
@@ -83,20 +82,11 @@ struct WebRequestHeaderSink {
     }
 };
 
-std::shared_ptr<WebRequest> WebRequest::Send() {
-    CheckNotSent("Send");
-    sent_ = true;
-    std::shared_ptr<WebRequest> self = shared_from_this();
-    WebRequestDriver* driver = WebRequestDriver::ForCurrentEngine();
-    if (!driver) {
-        Log::Error("WebRequest " + url_ + ": no engine is running");
-        Finish(Result::ConnectionError, "No engine is running");
-        return self;
-    }
+void WebRequest::StartTransfer(WebRequestDriver& driver) {
     CURL* curl = curl_easy_init();
     if (!curl) {
         Finish(Result::ConnectionError, "Cannot create the request");
-        return self;
+        return;
     }
     curl_ = curl;
     curl_easy_setopt(curl, CURLOPT_URL, url_.c_str());
@@ -148,14 +138,7 @@ std::shared_ptr<WebRequest> WebRequest::Send() {
     headerList_ = headers;
     if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
 
-    if (!driver->Start(this)) Finish(Result::ConnectionError, "Cannot start the request");
-    return self;
-}
-
-void WebRequest::Abort() {
-    if (!curl_ || isDone()) return;
-    if (WebRequestDriver* driver = WebRequestDriver::Existing()) driver->Stop(this);
-    Finish(Result::ConnectionError, "Request aborted");
+    if (!driver.Start(this)) Finish(Result::ConnectionError, "Cannot start the request");
 }
 
 void WebRequest::TransferDone(int curlCode) {

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestDriver.h"
 
@@ -57,19 +56,10 @@ bool SpokenScheme(const std::string& url) {
 
 }  // namespace
 
-std::shared_ptr<WebRequest> WebRequest::Send() {
-    CheckNotSent("Send");
-    sent_ = true;
-    std::shared_ptr<WebRequest> self = shared_from_this();
-    WebRequestDriver* driver = WebRequestDriver::ForCurrentEngine();
-    if (!driver) {
-        Log::Error("WebRequest " + url_ + ": no engine is running");
-        Finish(Result::ConnectionError, "No engine is running");
-        return self;
-    }
+void WebRequest::StartTransfer(WebRequestDriver& driver) {
     if (!SpokenScheme(url_)) {
         Finish(Result::ConnectionError, "Unsupported Protocol");
-        return self;
+        return;
     }
     auto state = std::make_unique<FetchState>();
     state->startedMs = emscripten_get_now();
@@ -100,14 +90,7 @@ std::shared_ptr<WebRequest> WebRequest::Send() {
     }
     headerList_ = state.release();
     curl_ = emscripten_fetch(&attr, url_.c_str());
-    if (!curl_ || !driver->Start(this)) Finish(Result::ConnectionError, "Cannot start the request");
-    return self;
-}
-
-void WebRequest::Abort() {
-    if (!curl_ || isDone()) return;
-    if (WebRequestDriver* driver = WebRequestDriver::Existing()) driver->Stop(this);
-    Finish(Result::ConnectionError, "Request aborted");
+    if (!curl_ || !driver.Start(this)) Finish(Result::ConnectionError, "Cannot start the request");
 }
 
 void WebRequest::TransferDone(int) {
