@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/ToolArgs.h"
 #include "tools/sheets-server/SheetsServer.h"
 
 namespace {
@@ -44,14 +45,6 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-bool ParseCount(const std::string& text, int& out) {
-    if (text.empty() || text.size() > 9) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    out = std::stoi(text);
-    return true;
-}
-
 std::string Env(const char* name, const char* fallback) {
     const char* value = std::getenv(name);
     return value && *value ? value : fallback;
@@ -75,7 +68,7 @@ int main(int argc, char** argv) {
                 return argv[++i];
             };
             const auto count = [&](int& out) {
-                if (!ParseCount(value(), out)) throw std::runtime_error(arg + " needs a whole number");
+                if (!tools::ParseCount(value(), out)) throw std::runtime_error(arg + " needs a whole number");
             };
             if (arg == "--help" || arg == "-h") {
                 std::cout << kUsage;

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "tools/ToolArgs.h"
 #include "tools/track-server/TrackServer.h"
 
 namespace {
@@ -40,14 +41,6 @@ constexpr const char* kUsage =
 int Fail(const std::string& message) {
     std::cerr << "track-server: " << message << "\n";
     return 1;
-}
-
-bool ParseCount(const std::string& text, int& out) {
-    if (text.empty() || text.size() > 9) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    out = std::stoi(text);
-    return true;
 }
 
 int PrintEvents(const std::string& database) {
@@ -93,16 +86,17 @@ int main(int argc, char** argv) {
             if (!value(options.key)) return Fail("--key needs a value");
             keyGiven = true;
         } else if (arg == "--port") {
-            if (!value(text) || !ParseCount(text, options.port) || options.port > 65535)
+            if (!value(text) || !tools::ParseCount(text, options.port) || options.port > 65535)
                 return Fail("--port needs a number from 0 to 65535");
         } else if (arg == "--fail-every") {
-            if (!value(text) || !ParseCount(text, options.failEvery))
+            if (!value(text) || !tools::ParseCount(text, options.failEvery))
                 return Fail("--fail-every needs a number");
         } else if (arg == "--close-every") {
-            if (!value(text) || !ParseCount(text, options.closeEvery))
+            if (!value(text) || !tools::ParseCount(text, options.closeEvery))
                 return Fail("--close-every needs a number");
         } else if (arg == "--delay-ms") {
-            if (!value(text) || !ParseCount(text, options.delayMs)) return Fail("--delay-ms needs a number");
+            if (!value(text) || !tools::ParseCount(text, options.delayMs))
+                return Fail("--delay-ms needs a number");
         } else {
             return Fail("unknown option " + arg + " (see --help)");
         }
