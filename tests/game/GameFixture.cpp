@@ -45,7 +45,7 @@ std::string GameFixture::AssetsDir() const {
 
 void GameFixture::Configure(engine::EngineConfig&) {}
 
-void GameFixture::StartGame() {
+void PrepareGameModules() {
     engine::RegisterRenderTypes();
     engine::RegisterUITypes();
     engine::RegisterTimelineTypes();
@@ -57,6 +57,10 @@ void GameFixture::StartGame() {
     game::RegisterTypes();
     shop::RegisterTypes();                             // the manager's template holds the shop's screens
     sdk::ads::AdMediation::SetWatchedByPlayer(false);  // advertisements watch themselves headless
+}
+
+void GameFixture::StartGame() {
+    PrepareGameModules();
     ASSERT_TRUE(engine::SceneManager::LoadScene(0));
     ASSERT_TRUE(StepUntil([] { return static_cast<bool>(TimeLineMgr::current()); }, 10))
         << "no level came up";

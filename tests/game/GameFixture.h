@@ -12,6 +12,10 @@
 
 namespace test {
 
+// Registers every module the game's data needs (as the game itself does) and lets advertisements watch
+// themselves, as they do headless.
+void PrepareGameModules();
+
 class GameFixture : public EngineFixture {
 protected:
     std::string AssetsDir() const override;

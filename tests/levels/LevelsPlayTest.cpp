@@ -6,26 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsTypes.h"
-#include "analytics/AnalyticsTypes.h"
-#include "engine/controls/ControlsTypes.h"
+#include "app/crossroads/DrawTargets.h"
 #include "engine/core/Find.h"
 #include "engine/core/Settings.h"
 #include "engine/data/SceneManager.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/timeline/TimelineTargets.h"
-#include "engine/timeline/TimelineTypes.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/UITypes.h"
-#include "game/GameTypes.h"
 #include "game/InitMgr.h"
 #include "game/SendMsgBtn.h"
 #include "game/TimeLineMgr.h"
-#include "game/shop/ShopTypes.h"
-#include "l10n/L10nTypes.h"
-#include "orbkit/services/TrackerTypes.h"
 #include "sdk/ads/AdMediation.h"
+#include "tests/game/GameFixture.h"
 #include "tests/support/EngineFixture.h"
 #include "tools/levelcheck/LevelCheck.h"
 
@@ -35,24 +24,8 @@ class LevelsPlayTest : public test::EngineFixture, public ::testing::WithParamIn
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        engine::RegisterRenderTypes();
-        engine::RegisterUITypes();
-        engine::RegisterTimelineTypes();
-        l10n::RegisterTypes();
-        OrbKit::RegisterTrackerTypes();
-        engine::RegisterControlsTypes();
-        analytics::RegisterTypes();
-        ads::RegisterTypes();
-        game::RegisterTypes();
-        shop::RegisterTypes();
-        sdk::ads::AdMediation::SetWatchedByPlayer(false);  // advertisements watch themselves headless
-        // Timelines tint sprites and widgets as they do in the app.
-        engine::TimelineTargets::RegisterColor<engine::SpriteRenderer>(
-            [](engine::SpriteRenderer& r) { return r.color; },
-            [](engine::SpriteRenderer& r, engine::Color c) { r.color = c; });
-        engine::TimelineTargets::RegisterColor<engine::Graphic>(
-            [](engine::Graphic& g) { return g.color; },
-            [](engine::Graphic& g, engine::Color c) { g.color = c; });
+        test::PrepareGameModules();
+        crossroads::RegisterDrawTargets();  // timelines tint sprites and widgets as they do in the app
     }
 
     // The shown choice button that sends `key`, if any.
