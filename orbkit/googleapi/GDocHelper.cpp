@@ -6,6 +6,7 @@
 #include "orbkit/googleapi/GDocService.h"
 #include "orbkit/googleapi/GoogleApiError.h"
 #include "orbkit/googleapi/OrbSpreadsheet.h"
+#include "orbkit/utils/UriEscape.h"
 
 namespace OrbKit::GoogleAPI {
 
@@ -36,8 +37,9 @@ std::shared_ptr<OrbSpreadsheet> GDocHelper::GetSpreadsheet(const std::string& ti
     auto service = GetService(params);
     const std::string query =
         "name = " + QueryLiteral(title) + " and mimeType = '" + kSpreadsheetType + "' and trashed = false";
-    const std::string url = params.endpoints.driveUrl + "/drive/v3/files?q=" + detail::PercentEncode(query) +
-                            "&fields=" + detail::PercentEncode("files(id,name)");
+    const std::string url = params.endpoints.driveUrl +
+                            "/drive/v3/files?q=" + Utils::EscapeDataString(query) +
+                            "&fields=" + Utils::EscapeDataString("files(id,name)");
     const auto listing = nlohmann::json::parse(service->GetText(url), nullptr, false);
     if (!listing.is_object()) throw GoogleApiError("the spreadsheet list is not JSON");
     const auto& files = listing.value("files", nlohmann::json::array());

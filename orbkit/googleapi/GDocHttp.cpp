@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/net/WebRequest.h"
 #include "orbkit/googleapi/GoogleApiError.h"
+#include "orbkit/utils/UriEscape.h"
 
 namespace OrbKit::GoogleAPI::detail {
 
@@ -35,29 +36,11 @@ HttpReply Fetch(const std::string& url, const Headers& headers, float timeoutSec
     return reply;
 }
 
-std::string PercentEncode(std::string_view value) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(value.size());
-    for (unsigned char c : value) {
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                                c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
-
 std::string FormEncode(const std::vector<std::pair<std::string, std::string>>& fields) {
     std::string out;
     for (const auto& [name, value] : fields) {
         if (!out.empty()) out += '&';
-        out += PercentEncode(name) + '=' + PercentEncode(value);
+        out += Utils::EscapeDataString(name) + '=' + Utils::EscapeDataString(value);
     }
     return out;
 }

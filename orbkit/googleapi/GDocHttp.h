@@ -21,10 +21,8 @@ struct HttpReply {
 HttpReply Fetch(const std::string& url, const Headers& headers, float timeoutSeconds, bool post = false,
                 const std::string& body = "");
 
-// RFC 3986: every byte but the unreserved ones (A-Z a-z 0-9 - . _ ~) as %XX, so a value cannot change
-// the structure of a query or a form.
-std::string PercentEncode(std::string_view value);
-// "k1=v1&k2=v2" with both sides percent-encoded (application/x-www-form-urlencoded).
+// "k1=v1&k2=v2" with both sides escaped as data (OrbKit::Utils::EscapeDataString: every byte but
+// A-Z a-z 0-9 - . _ ~ as %XX), so no value can change the form (application/x-www-form-urlencoded).
 std::string FormEncode(const std::vector<std::pair<std::string, std::string>>& fields);
 
 }  // namespace OrbKit::GoogleAPI::detail

@@ -6,6 +6,7 @@
 #include "orbkit/googleapi/GDocService.h"
 #include "orbkit/googleapi/GoogleApiError.h"
 #include "orbkit/googleapi/OrbWorksheet.h"
+#include "orbkit/utils/UriEscape.h"
 
 namespace OrbKit::GoogleAPI {
 
@@ -15,8 +16,8 @@ OrbSpreadsheet::OrbSpreadsheet(SpreadsheetEntry entry, std::shared_ptr<GDocServi
 std::shared_ptr<OrbWorksheet> OrbSpreadsheet::GetWorksheet(const std::string& name) {
     if (auto it = _worksheets.find(name); it != _worksheets.end()) return it->second;
     const std::string url =
-        _service->params().endpoints.sheetsUrl + "/v4/spreadsheets/" + detail::PercentEncode(sheet.id) +
-        "?fields=" + detail::PercentEncode("sheets.properties(sheetId,title,gridProperties(rowCount))");
+        _service->params().endpoints.sheetsUrl + "/v4/spreadsheets/" + Utils::EscapeDataString(sheet.id) +
+        "?fields=" + Utils::EscapeDataString("sheets.properties(sheetId,title,gridProperties(rowCount))");
     const auto listing = nlohmann::json::parse(_service->GetText(url), nullptr, false);
     if (!listing.is_object()) throw GoogleApiError("the worksheets of " + sheet.title + " are not JSON");
     std::shared_ptr<OrbWorksheet> found;

@@ -10,6 +10,7 @@
 #include "orbkit/googleapi/GDocHttp.h"
 #include "orbkit/googleapi/GDocService.h"
 #include "orbkit/googleapi/GoogleApiError.h"
+#include "orbkit/utils/UriEscape.h"
 
 namespace OrbKit::GoogleAPI {
 
@@ -74,9 +75,9 @@ OrbWorksheet::OrbWorksheet(WorksheetEntry entry, GDocService& service) : sheet(s
     }() + "'";
     const std::string url =
         service.params().endpoints.sheetsUrl + "/v4/spreadsheets/" +
-        detail::PercentEncode(sheet.spreadsheetId) +
-        "?includeGridData=true&ranges=" + detail::PercentEncode(range) + "&fields=" +
-        detail::PercentEncode(
+        Utils::EscapeDataString(sheet.spreadsheetId) +
+        "?includeGridData=true&ranges=" + Utils::EscapeDataString(range) + "&fields=" +
+        Utils::EscapeDataString(
             "sheets(data(startRow,startColumn,rowData(values(formattedValue,effectiveValue))))");
     Index(service.GetText(url));
 }
