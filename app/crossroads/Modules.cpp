@@ -1,11 +1,11 @@
 #include "app/crossroads/Modules.h"
 
+#include "ads/AdsTypes.h"
+#include "analytics/AnalyticsTypes.h"
 #include "app/crossroads/DrawTargets.h"
 #include "app/crossroads/GalleryComponents.h"
 #include "app/crossroads/SampleComponents.h"
 #include "demo/DemoTypes.h"
-#include "ads/AdsTypes.h"
-#include "analytics/AnalyticsTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/controls/ControlsTypes.h"
 #include "engine/particles/ParticleTypes.h"
@@ -13,6 +13,8 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/timeline/TimelineTypes.h"
 #include "engine/ui/UITypes.h"
+#include "game/GameTypes.h"
+#include "game/shop/ShopTypes.h"
 #include "l10n/L10nTypes.h"
 #include "navigation/NavigationTypes.h"
 #include "notify/NotifyTypes.h"
@@ -20,8 +22,6 @@
 #include "orbkit/services/TrackerTypes.h"
 #include "pools/PoolsTypes.h"
 #include "ui/UIKitTypes.h"
-#include "game/GameTypes.h"
-#include "game/shop/ShopTypes.h"
 
 namespace crossroads {
 

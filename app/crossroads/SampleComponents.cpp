@@ -6,7 +6,9 @@
 
 namespace crossroads {
 
-void FrameLogger::Start() { engine::Log::Info(message + " started"); }
+void FrameLogger::Start() {
+    engine::Log::Info(message + " started");
+}
 
 void FrameLogger::Update() {
     if (everyFrames > 0 && ++frames_ % everyFrames == 0)
@@ -18,10 +20,13 @@ void FrameLogger::Bind(engine::ComponentBinder<FrameLogger>& b) {
     b.Field("everyFrames", &FrameLogger::everyFrames);
 }
 
-void Spinner::Update() { transform()->Rotate({0, 0, degreesPerSecond * engine::Time::deltaTime()}); }
+void Spinner::Update() {
+    transform()->Rotate({0, 0, degreesPerSecond * engine::Time::deltaTime()});
+}
 
 void Spinner::Announce() {
-    engine::Log::Info("spinner '" + name() + "' points at '" + (target ? target->name() : std::string("nothing")) + "'");
+    engine::Log::Info("spinner '" + name() + "' points at '" +
+                      (target ? target->name() : std::string("nothing")) + "'");
 }
 
 void Spinner::Bind(engine::ComponentBinder<Spinner>& b) {

@@ -14,20 +14,19 @@
 #include "app/crossroads/Modules.h"
 #include "app/crossroads/SampleComponents.h"
 #include "app/frontend/Headless.h"
+#include "app/frontend/InputRecorder.h"
 #include "app/frontend/Offscreen.h"
 #include "app/frontend/WindowFrontend.h"
-#include "game/autoplay/AutoplayRun.h"
-#include "sdk/ads/AdMediation.h"
 #include "engine/controls/ControlsTypes.h"
 #include "engine/core/Config.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneManager.h"
 #include "engine/platform/Application.h"
-#include "app/frontend/InputRecorder.h"
 #include "engine/platform/ScriptedInput.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UITypes.h"
+#include "game/autoplay/AutoplayRun.h"
 #include "sdk/ads/AdMediation.h"
 
 namespace {
@@ -191,7 +190,8 @@ int main(int argc, char** argv) {
     sdk::ads::AdMediation::SetWatchedByPlayer(window || scripted);
 
     std::unique_ptr<autoplay::AutoplayRun> bot;
-    if (autoplayLevels > 0) bot = std::make_unique<autoplay::AutoplayRun>(int(autoplayLevels), uint32_t(seed));
+    if (autoplayLevels > 0)
+        bot = std::make_unique<autoplay::AutoplayRun>(int(autoplayLevels), uint32_t(seed));
 
     // Recorded from the first frame on; written however the session ends.
     std::unique_ptr<frontend::InputRecorder> recorder;

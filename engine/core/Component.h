@@ -10,8 +10,8 @@
 //   auto spinner = obj->AddComponent<Spinner>();
 #include <cstdint>
 #include <string>
-#include <type_traits>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -76,7 +76,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool queuedForStart_ = false;
-    bool updatable_ = true;       // transforms never take part in the update loops
+    bool updatable_ = true;  // transforms never take part in the update loops
     // Where this component sits in the engine's update, late, fixed and start lists (kNoSlot: not in
     // it), and its routines that have not finished: a teardown reaches both without walking the lists.
     static constexpr uint32_t kNoSlot = UINT32_MAX;

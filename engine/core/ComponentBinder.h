@@ -83,7 +83,8 @@ public:
     template <typename M, typename C>
     ComponentBinder& Field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        type_.fields.push_back(std::make_unique<MemberField<T, M>>(std::move(name), static_cast<M T::*>(member)));
+        type_.fields.push_back(
+            std::make_unique<MemberField<T, M>>(std::move(name), static_cast<M T::*>(member)));
         return *this;
     }
     template <typename C>
@@ -113,7 +114,7 @@ ComponentType& ComponentTypes::Register(std::string name) {
     if constexpr (!std::is_abstract_v<T>)
         type->add = [](GameObject& g) -> Component* { return g.AddComponent<T>().get(); };
     ComponentType& added = Add(std::move(type));
-    if constexpr (requires(ComponentBinder<T>& b) { T::Bind(b); }) {
+    if constexpr (requires(ComponentBinder<T> & b) { T::Bind(b); }) {
         ComponentBinder<T> binder(added);
         T::Bind(binder);
     }
@@ -128,13 +129,13 @@ void ReadFloats(float* out, int minCount, int maxCount, const DataValue& v, Data
 bool ReadColor(Color& out, const DataValue& v, DataContext& ctx);
 void ReadString(std::string& out, const DataValue& v, DataContext& ctx);
 void ReadBool(bool& out, const DataValue& v, DataContext& ctx);
-void ReadReference(const DataValue& v, DataContext& ctx, std::function<void(GameObject*, const std::string&)> assign);
+void ReadReference(const DataValue& v, DataContext& ctx,
+                   std::function<void(GameObject*, const std::string&)> assign);
 Component* ComponentByTypeName(GameObject* g, const std::string& typeName);
 }  // namespace detail
 
 template <typename T>
-    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-struct FieldCodec<T> {
+requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<T> {
     static void Read(T& out, const DataValue& v, DataContext& ctx) {
         double d = static_cast<double>(out);
         detail::ReadNumber(d, v, ctx);
@@ -147,7 +148,7 @@ struct FieldCodec<T> {
 };
 
 template <typename T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct FieldCodec<T> {
     static void Read(T& out, const DataValue& v, DataContext& ctx) {
         double d = static_cast<double>(out);
@@ -165,7 +166,9 @@ struct FieldCodec<bool> {
 
 template <>
 struct FieldCodec<std::string> {
-    static void Read(std::string& out, const DataValue& v, DataContext& ctx) { detail::ReadString(out, v, ctx); }
+    static void Read(std::string& out, const DataValue& v, DataContext& ctx) {
+        detail::ReadString(out, v, ctx);
+    }
     static void Copy(std::string& dst, const std::string& src, CopyContext&) { dst = src; }
 };
 
@@ -226,7 +229,8 @@ struct FieldCodec<Ref<T>> {
             } else if constexpr (std::is_same_v<T, Transform>) {
                 *target = Ref<Transform>(g->transform());
             } else {
-                Component* c = component.empty() ? g->GetComponent<T>().get() : detail::ComponentByTypeName(g, component);
+                Component* c = component.empty() ? g->GetComponent<T>().get()
+                                                 : detail::ComponentByTypeName(g, component);
                 T* typed = dynamic_cast<T*>(c);
                 if (!typed) ctx.Error(at, "'" + g->name() + "' has no component of the referenced type");
                 *target = Ref<T>(typed);
@@ -279,7 +283,9 @@ struct FieldCodec<std::shared_ptr<T>> {
 
 // Plain records with their own field list.
 template <typename T>
-    requires requires(FieldList<T>& l) { T::BindFields(l); }
+requires requires(FieldList<T>& l) {
+    T::BindFields(l);
+}
 struct FieldCodec<T> {
     static const std::vector<std::unique_ptr<FieldInfo>>& Fields() {
         static const std::vector<std::unique_ptr<FieldInfo>> fields = [] {

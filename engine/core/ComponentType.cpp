@@ -2,8 +2,8 @@
 
 #include <unordered_map>
 
-#include "engine/core/ComponentBinder.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentBinder.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -28,12 +28,18 @@ Registry& R() {
 
 const char* DataValue::KindName(Kind k) {
     switch (k) {
-        case Kind::Null: return "null";
-        case Kind::Bool: return "a boolean";
-        case Kind::Number: return "a number";
-        case Kind::String: return "a string";
-        case Kind::Array: return "an array";
-        case Kind::Object: return "an object";
+        case Kind::Null:
+            return "null";
+        case Kind::Bool:
+            return "a boolean";
+        case Kind::Number:
+            return "a number";
+        case Kind::String:
+            return "a string";
+        case Kind::Array:
+            return "an array";
+        case Kind::Object:
+            return "an object";
     }
     return "?";
 }
@@ -75,9 +81,12 @@ const ComponentType* ComponentTypes::Find(std::type_index type) {
     return it == R().byType.end() ? nullptr : it->second;
 }
 
-const ComponentType* ComponentTypes::Of(const Component& c) { return Find(std::type_index(typeid(c))); }
+const ComponentType* ComponentTypes::Of(const Component& c) {
+    return Find(std::type_index(typeid(c)));
+}
 
-const std::function<void(Component&)>* ComponentTypes::FindMessage(const Component& c, std::string_view message) {
+const std::function<void(Component&)>* ComponentTypes::FindMessage(const Component& c,
+                                                                   std::string_view message) {
     const ComponentType* t = Of(c);
     return t ? t->FindMessage(message) : nullptr;
 }
@@ -87,18 +96,24 @@ const std::function<void(Component&)>* ComponentTypes::FindMessage(const Compone
 namespace detail {
 
 void ReadNumber(double& out, const DataValue& v, DataContext& ctx) {
-    if (v.IsNumber()) out = v.number;
-    else ctx.Error(v, std::string("expected a number, found ") + DataValue::KindName(v.kind));
+    if (v.IsNumber())
+        out = v.number;
+    else
+        ctx.Error(v, std::string("expected a number, found ") + DataValue::KindName(v.kind));
 }
 
 void ReadBool(bool& out, const DataValue& v, DataContext& ctx) {
-    if (v.IsBool()) out = v.boolean;
-    else ctx.Error(v, std::string("expected a boolean, found ") + DataValue::KindName(v.kind));
+    if (v.IsBool())
+        out = v.boolean;
+    else
+        ctx.Error(v, std::string("expected a boolean, found ") + DataValue::KindName(v.kind));
 }
 
 void ReadString(std::string& out, const DataValue& v, DataContext& ctx) {
-    if (v.IsString()) out = v.text;
-    else ctx.Error(v, std::string("expected a string, found ") + DataValue::KindName(v.kind));
+    if (v.IsString())
+        out = v.text;
+    else
+        ctx.Error(v, std::string("expected a string, found ") + DataValue::KindName(v.kind));
 }
 
 void ReadFloats(float* out, int minCount, int maxCount, const DataValue& v, DataContext& ctx) {
@@ -130,7 +145,8 @@ bool ReadColor(Color& out, const DataValue& v, DataContext& ctx) {
     return true;
 }
 
-void ReadReference(const DataValue& v, DataContext& ctx, std::function<void(GameObject*, const std::string&)> assign) {
+void ReadReference(const DataValue& v, DataContext& ctx,
+                   std::function<void(GameObject*, const std::string&)> assign) {
     if (v.IsNull()) {
         assign(nullptr, "");
         return;

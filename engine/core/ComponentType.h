@@ -32,7 +32,8 @@ public:
     virtual void Error(const DataValue& at, const std::string& message) = 0;
     // Calls assign with the object the reference names, after the whole file is built.
     virtual void ResolveObject(const DataValue& reference, std::function<void(GameObject*)> assign) = 0;
-    virtual std::shared_ptr<void> LoadAsset(std::type_index type, const DataValue& at, const std::string& path) = 0;
+    virtual std::shared_ptr<void> LoadAsset(std::type_index type, const DataValue& at,
+                                            const std::string& path) = 0;
     // Reads the data file behind a resource path (path + extension, e.g. "levels/Level01/open" + ".timeline")
     // as part of this load: read is given its document; errors inside it name that file, line and column;
     // references in it resolve against the ids of the file being loaded. False, with an error at `at`, when

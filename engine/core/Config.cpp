@@ -99,7 +99,8 @@ bool Config::LoadText(const std::string& text, const std::string& origin, std::s
 
 std::string Config::EnvironmentName(const std::string& key) {
     std::string name = "CROSSROADS_";
-    for (char c : key) name += (c == '.' || c == '-') ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char c : key)
+        name += (c == '.' || c == '-') ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return name;
 }
 
@@ -146,7 +147,8 @@ long long Config::Int(const std::string& key, long long def, long long min, long
     long long n = std::strtoll(v.c_str(), &end, 10);
     if (v.empty() || !end || *end != '\0') return Refuse(key, v, "is not an integer", def);
     if (errno == ERANGE || n < min || n > max)
-        return Refuse(key, v, "is out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")", def);
+        return Refuse(key, v, "is out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")",
+                      def);
     return n;
 }
 
@@ -179,14 +181,20 @@ bool Config::Bool(const std::string& key, bool def) const {
 std::string Config::Get(const std::string& key, const std::string& def) {
     return Engine::current().deployment().String(key, def);
 }
-int Config::GetInt(const std::string& key, int def) { return Engine::current().deployment().Int(key, def); }
+int Config::GetInt(const std::string& key, int def) {
+    return Engine::current().deployment().Int(key, def);
+}
 long long Config::GetInt(const std::string& key, long long def, long long min, long long max) {
     return Engine::current().deployment().Int(key, def, min, max);
 }
-double Config::GetDouble(const std::string& key, double def) { return Engine::current().deployment().Double(key, def); }
+double Config::GetDouble(const std::string& key, double def) {
+    return Engine::current().deployment().Double(key, def);
+}
 double Config::GetDouble(const std::string& key, double def, double min, double max) {
     return Engine::current().deployment().Double(key, def, min, max);
 }
-bool Config::GetBool(const std::string& key, bool def) { return Engine::current().deployment().Bool(key, def); }
+bool Config::GetBool(const std::string& key, bool def) {
+    return Engine::current().deployment().Bool(key, def);
+}
 
 }  // namespace engine

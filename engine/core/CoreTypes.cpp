@@ -4,5 +4,7 @@
 #include "engine/core/Transform.h"
 
 namespace engine {
-void RegisterCoreTypes() { ComponentTypes::Register<Transform>("Transform"); }
+void RegisterCoreTypes() {
+    ComponentTypes::Register<Transform>("Transform");
+}
 }  // namespace engine

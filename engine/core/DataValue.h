@@ -16,8 +16,8 @@ struct DataValue {
     bool boolean = false;
     double number = 0;
     std::string text;
-    std::vector<DataValue> items;                             // Array
-    std::vector<Member> members;  // Object, in file order
+    std::vector<DataValue> items;  // Array
+    std::vector<Member> members;   // Object, in file order
     int line = 0, column = 0;
 
     bool IsNull() const { return kind == Kind::Null; }

@@ -34,9 +34,9 @@ public:
 
     // From a lambda or any other function object: its identity is shared only by its copies.
     template <typename F>
-        requires(!std::is_same_v<std::decay_t<F>, Delegate> && !std::is_pointer_v<std::decay_t<F>> &&
-                 std::is_invocable_r_v<R, F&, Args...>)
-    Delegate(F&& f) : fn_(std::forward<F>(f)), lambdaId_(detail::NextDelegateId()) {}
+    requires(!std::is_same_v<std::decay_t<F>, Delegate> && !std::is_pointer_v<std::decay_t<F>> &&
+             std::is_invocable_r_v<R, F&, Args...>) Delegate(F&& f)
+        : fn_(std::forward<F>(f)), lambdaId_(detail::NextDelegateId()) {}
 
     // From a free function: equal to every delegate of the same function.
     Delegate(R (*function)(Args...)) : fn_(function) {
@@ -55,8 +55,10 @@ public:
 
     R operator()(Args... args) const {
         if (!fn_ || (guarded_ && !guard_.Alive())) {
-            if constexpr (std::is_void_v<R>) return;
-            else return R{};
+            if constexpr (std::is_void_v<R>)
+                return;
+            else
+                return R{};
         }
         return fn_(std::forward<Args>(args)...);
     }

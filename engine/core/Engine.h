@@ -44,7 +44,7 @@ enum class FramePhase { Input, FixedStep, Render, EndOfFrame, SceneLoad };
 struct SceneLoadRequest {
     std::string name;
     int buildIndex = -1;
-    std::function<bool(Scene&)> build;  // fills the new scene; false: the load failed (old scene stays gone)
+    std::function<bool(Scene&)> build;   // fills the new scene; false: the load failed (old scene stays gone)
     std::function<void(Scene&)> loaded;  // after the scene is built
     std::shared_ptr<AsyncOperation> operation;
     int notBeforeFrame = 0;  // asynchronous loads finish on a later frame than the one they were asked in
@@ -57,7 +57,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& current();            // the running engine (aborts with a clear message when none)
+    static Engine& current();  // the running engine (aborts with a clear message when none)
     static Engine* currentOrNull();
 
     void Step(float dt);
@@ -100,9 +100,9 @@ public:
     void RegisterObject(GameObject* obj);
     void Destroy(Object* obj, float delaySeconds);
     void MarkSurvive(GameObject* root);
-    void EnrollComponent(Component* c);     // joins the update lists once it is awake
+    void EnrollComponent(Component* c);  // joins the update lists once it is awake
     void QueueStart(Component* c);
-    void ForgetComponent(Component* c);     // drops a component that is freed outside the teardown
+    void ForgetComponent(Component* c);  // drops a component that is freed outside the teardown
     RoutineHandle StartRoutine(Component* owner, Routine routine);
     void StopRoutine(const RoutineHandle& h);
     void StopRoutinesOf(Component* owner);

@@ -63,8 +63,10 @@ public:
 private:
     // Copy on write while an Invoke holds the current list.
     std::vector<DelegateType>& Writable() {
-        if (!list_) list_ = std::make_shared<std::vector<DelegateType>>();
-        else if (list_.use_count() > 1) list_ = std::make_shared<std::vector<DelegateType>>(*list_);
+        if (!list_)
+            list_ = std::make_shared<std::vector<DelegateType>>();
+        else if (list_.use_count() > 1)
+            list_ = std::make_shared<std::vector<DelegateType>>(*list_);
         return *list_;
     }
 

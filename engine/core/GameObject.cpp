@@ -73,7 +73,8 @@ void GameObject::SetSceneRecursive(Scene* scene) {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    bool parentActive = transform_->parent_ ? transform_->parent_->gameObject()->activeInHierarchy_ : scene_ != nullptr;
+    bool parentActive =
+        transform_->parent_ ? transform_->parent_->gameObject()->activeInHierarchy_ : scene_ != nullptr;
     UpdateActiveInHierarchy(parentActive);
 }
 
@@ -164,8 +165,12 @@ int GameObject::SendMessage(std::string_view message) const {
     return answered;
 }
 
-size_t GameObject::ChildCount() const { return transform_->children_.size(); }
-GameObject* GameObject::ChildObject(size_t index) const { return transform_->children_[index]->gameObject(); }
+size_t GameObject::ChildCount() const {
+    return transform_->children_.size();
+}
+GameObject* GameObject::ChildObject(size_t index) const {
+    return transform_->children_[index]->gameObject();
+}
 GameObject* GameObject::ParentObject() const {
     return transform_->parent_ ? transform_->parent_->gameObject() : nullptr;
 }

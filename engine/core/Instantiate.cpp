@@ -80,7 +80,8 @@ Ref<GameObject> Instantiate(const GameObject& original, Transform* parent, bool 
     return root;
 }
 
-Ref<GameObject> Instantiate(const GameObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
+Ref<GameObject> Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                            Transform* parent) {
     Ref<GameObject> root = CopyDetached(original);
     root->SetName(original.name() + "(Clone)");
     root->transform()->SetLocalPosition(position);

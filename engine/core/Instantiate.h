@@ -14,13 +14,14 @@
 
 namespace engine {
 
-Ref<GameObject> Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
+Ref<GameObject> Instantiate(const GameObject& original, Transform* parent = nullptr,
+                            bool worldPositionStays = false);
 Ref<GameObject> Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
                             Transform* parent = nullptr);
 
 template <typename T>
-    requires std::is_base_of_v<Component, T>
-Ref<T> Instantiate(const T& original, Transform* parent = nullptr, bool worldPositionStays = false);
+requires std::is_base_of_v<Component, T> Ref<T> Instantiate(const T& original, Transform* parent = nullptr,
+                                                            bool worldPositionStays = false);
 
 // The copy without placing it: detached (outside every scene, dormant). Used by the data loader.
 Ref<GameObject> CopyDetached(const GameObject& original);
@@ -32,8 +33,8 @@ Component* InstantiateComponent(const Component& original, Transform* parent, bo
 }
 
 template <typename T>
-    requires std::is_base_of_v<Component, T>
-Ref<T> Instantiate(const T& original, Transform* parent, bool worldPositionStays) {
+requires std::is_base_of_v<Component, T> Ref<T> Instantiate(const T& original, Transform* parent,
+                                                            bool worldPositionStays) {
     return Ref<T>(static_cast<T*>(detail::InstantiateComponent(original, parent, worldPositionStays)));
 }
 

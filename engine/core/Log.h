@@ -4,7 +4,8 @@
 //
 //   engine::Log::Info("load level 3");
 //   engine::Log::Warning("no atlas for fr");
-//   auto id = engine::Log::messageReceived.Add([](const std::string& msg, const std::string&, engine::LogType t) { ... });
+//   auto id = engine::Log::messageReceived.Add([](const std::string& msg, const std::string&, engine::LogType
+//   t) { ... });
 //
 // Code above the engine writes through these calls only; tests capture lines with a subscriber.
 #include <string>

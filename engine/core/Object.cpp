@@ -13,7 +13,9 @@ int g_nextInstanceId = 0;
 
 Object::Object() : handle_(new ObjectHandle{this, 0}), instanceId_(--g_nextInstanceId) {}
 
-Object::~Object() { DetachHandle(); }
+Object::~Object() {
+    DetachHandle();
+}
 
 void Object::DetachHandle() {
     if (handle_.Handle()->object == this) handle_.Handle()->object = nullptr;

@@ -24,7 +24,7 @@ public:
     // game object destroys its children; destroying a component removes it from its object.
     static void Destroy(Object* obj, float delaySeconds = 0.0f);
     template <typename R>
-        requires requires(R r) { r.get(); }
+    requires requires(R r) { r.get(); }
     static void Destroy(const R& ref, float delaySeconds = 0.0f) {
         Destroy(static_cast<Object*>(ref.get()), delaySeconds);
     }

@@ -21,8 +21,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* object) : h_(object ? object->handle().Handle() : nullptr) {}
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : h_(other.h_) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : h_(other.h_) {}
 
     T* get() const { return static_cast<T*>(static_cast<Object*>(h_.Get())); }
     T* operator->() const { return get(); }
@@ -55,5 +54,7 @@ private:
 
 template <typename T>
 struct std::hash<engine::Ref<T>> {
-    size_t operator()(const engine::Ref<T>& r) const noexcept { return std::hash<const void*>()(r.identity()); }
+    size_t operator()(const engine::Ref<T>& r) const noexcept {
+        return std::hash<const void*>()(r.identity());
+    }
 };

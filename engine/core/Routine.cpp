@@ -17,7 +17,9 @@ void AsyncOperation::Complete() {
     completed.Invoke();
 }
 
-bool RoutineHandle::IsRunning() const { return s_ && !s_->done; }
+bool RoutineHandle::IsRunning() const {
+    return s_ && !s_->done;
+}
 
 Routine& Routine::operator=(Routine&& o) noexcept {
     if (this != &o) {
@@ -60,7 +62,9 @@ detail::WaitAwaiter Routine::promise_type::await_transform(WaitForSecondsRealtim
     state->until = Engine::current().clock().realtime + w.seconds;
     return a;
 }
-detail::WaitAwaiter Routine::promise_type::await_transform(NextFrame) { return Wait(state, detail::WaitKind::NextFrame); }
+detail::WaitAwaiter Routine::promise_type::await_transform(NextFrame) {
+    return Wait(state, detail::WaitKind::NextFrame);
+}
 detail::WaitAwaiter Routine::promise_type::await_transform(WaitForEndOfFrame) {
     return Wait(state, detail::WaitKind::EndOfFrame);
 }
@@ -145,8 +149,10 @@ bool Engine::ResumeOne(detail::RoutineState& s) {
 
 void Engine::StopRoutine(const RoutineHandle& h) {
     if (!h.state() || h.state()->done) return;
-    if (h.state()->running) h.state()->stopRequested = true;
-    else Finish(*h.state());
+    if (h.state()->running)
+        h.state()->stopRequested = true;
+    else
+        Finish(*h.state());
 }
 
 void Engine::StopRoutinesOf(Component* owner) {
@@ -155,8 +161,10 @@ void Engine::StopRoutinesOf(Component* owner) {
     const std::vector<detail::RoutineState*> mine = owner->routineStates_;
     for (detail::RoutineState* s : mine) {
         if (s->done) continue;
-        if (s->running) s->stopRequested = true;
-        else Finish(*s);
+        if (s->running)
+            s->stopRequested = true;
+        else
+            Finish(*s);
     }
 }
 
@@ -170,20 +178,40 @@ void Engine::ResumeRoutines(bool endOfFrame, bool fixedStep) {
         bool later = frame > s->waitFrame;
         bool ready = false;
         switch (s->kind) {
-            case WaitKind::None: break;
-            case WaitKind::EndOfFrame: ready = endOfFrame; break;
-            case WaitKind::FixedUpdate: ready = fixedStep && later; break;
+            case WaitKind::None:
+                break;
+            case WaitKind::EndOfFrame:
+                ready = endOfFrame;
+                break;
+            case WaitKind::FixedUpdate:
+                ready = fixedStep && later;
+                break;
             default:
                 if (endOfFrame || fixedStep || !later) break;
                 switch (s->kind) {
-                    case WaitKind::NextFrame: ready = true; break;
-                    case WaitKind::Seconds: ready = clock_.time >= s->until; break;
-                    case WaitKind::Realtime: ready = clock_.realtime >= s->until; break;
-                    case WaitKind::Until: ready = !s->condition || s->condition(); break;
-                    case WaitKind::While: ready = !s->condition || !s->condition(); break;
-                    case WaitKind::Routine: ready = !s->awaited || s->awaited->done; break;
-                    case WaitKind::Async: ready = !s->op || s->op->isDone(); break;
-                    default: break;
+                    case WaitKind::NextFrame:
+                        ready = true;
+                        break;
+                    case WaitKind::Seconds:
+                        ready = clock_.time >= s->until;
+                        break;
+                    case WaitKind::Realtime:
+                        ready = clock_.realtime >= s->until;
+                        break;
+                    case WaitKind::Until:
+                        ready = !s->condition || s->condition();
+                        break;
+                    case WaitKind::While:
+                        ready = !s->condition || !s->condition();
+                        break;
+                    case WaitKind::Routine:
+                        ready = !s->awaited || s->awaited->done;
+                        break;
+                    case WaitKind::Async:
+                        ready = !s->op || s->op->isDone();
+                        break;
+                    default:
+                        break;
                 }
         }
         if (!ready || s->done) continue;  // a condition may have stopped it

@@ -87,7 +87,18 @@ struct WaitWhile {
 
 namespace detail {
 
-enum class WaitKind : uint8_t { None, NextFrame, Seconds, Realtime, EndOfFrame, FixedUpdate, Until, While, Routine, Async };
+enum class WaitKind : uint8_t {
+    None,
+    NextFrame,
+    Seconds,
+    Realtime,
+    EndOfFrame,
+    FixedUpdate,
+    Until,
+    While,
+    Routine,
+    Async
+};
 
 struct RoutinePromise;
 
@@ -126,8 +137,8 @@ public:
         detail::WaitAwaiter await_transform(RoutineHandle other);
         detail::WaitAwaiter await_transform(std::shared_ptr<AsyncOperation> op);
         template <typename Op>
-            requires std::is_base_of_v<AsyncOperation, Op>
-        detail::WaitAwaiter await_transform(std::shared_ptr<Op> op) {
+        requires std::is_base_of_v<AsyncOperation, Op> detail::WaitAwaiter await_transform(
+            std::shared_ptr<Op> op) {
             return await_transform(std::static_pointer_cast<AsyncOperation>(std::move(op)));
         }
     };

@@ -77,7 +77,8 @@ Settings::~Settings() {
 }
 
 bool Settings::OpenFile() {
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         Log::Error("settings: cannot open " + path_ + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
         if (db_) sqlite3_close(db_);
         db_ = nullptr;
@@ -117,16 +118,23 @@ void Settings::Open() {
          "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, type INTEGER NOT NULL, "
          "ivalue INTEGER, fvalue REAL, svalue TEXT)");
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, type, ivalue, fvalue, svalue FROM settings", -1, &st, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db_, "SELECT key, type, ivalue, fvalue, svalue FROM settings", -1, &st, nullptr) !=
+        SQLITE_OK)
         return;
     while (sqlite3_step(st) == SQLITE_ROW) {
-        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sqlite3_column_bytes(st, 0));
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                        sqlite3_column_bytes(st, 0));
         switch (sqlite3_column_int(st, 1)) {
-            case kInt: values_[key] = static_cast<int32_t>(sqlite3_column_int64(st, 2)); break;
-            case kFloat: values_[key] = static_cast<float>(sqlite3_column_double(st, 3)); break;
+            case kInt:
+                values_[key] = static_cast<int32_t>(sqlite3_column_int64(st, 2));
+                break;
+            case kFloat:
+                values_[key] = static_cast<float>(sqlite3_column_double(st, 3));
+                break;
             default: {
                 const unsigned char* text = sqlite3_column_text(st, 4);
-                values_[key] = std::string(text ? reinterpret_cast<const char*>(text) : "", sqlite3_column_bytes(st, 4));
+                values_[key] =
+                    std::string(text ? reinterpret_cast<const char*>(text) : "", sqlite3_column_bytes(st, 4));
             }
         }
     }
@@ -181,8 +189,9 @@ bool Settings::Commit() {
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* del = nullptr;
     ok = ok &&
-         sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings (key, type, ivalue, fvalue, svalue) VALUES (?,?,?,?,?)",
-                            -1, &put, nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v2(
+             db_, "INSERT OR REPLACE INTO settings (key, type, ivalue, fvalue, svalue) VALUES (?,?,?,?,?)",
+             -1, &put, nullptr) == SQLITE_OK &&
          sqlite3_prepare_v2(db_, "DELETE FROM settings WHERE key = ?", -1, &del, nullptr) == SQLITE_OK;
     for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
         const std::string& key = it->first;
@@ -222,18 +231,40 @@ bool Settings::Commit() {
 // ---- the running engine's store ----
 
 namespace {
-Settings& S() { return Engine::current().settings(); }
+Settings& S() {
+    return Engine::current().settings();
+}
 }  // namespace
 
-int Settings::GetInt(const std::string& key, int def) { return S().Int(key, def); }
-float Settings::GetFloat(const std::string& key, float def) { return S().Float(key, def); }
-std::string Settings::GetString(const std::string& key, const std::string& def) { return S().String(key, def); }
-void Settings::SetInt(const std::string& key, int value) { S().Put(key, value); }
-void Settings::SetFloat(const std::string& key, float value) { S().Put(key, value); }
-void Settings::SetString(const std::string& key, const std::string& value) { S().Put(key, value); }
-bool Settings::HasKey(const std::string& key) { return S().Has(key); }
-void Settings::DeleteKey(const std::string& key) { S().Remove(key); }
-void Settings::DeleteAll() { S().RemoveAll(); }
-void Settings::Save() { S().Commit(); }
+int Settings::GetInt(const std::string& key, int def) {
+    return S().Int(key, def);
+}
+float Settings::GetFloat(const std::string& key, float def) {
+    return S().Float(key, def);
+}
+std::string Settings::GetString(const std::string& key, const std::string& def) {
+    return S().String(key, def);
+}
+void Settings::SetInt(const std::string& key, int value) {
+    S().Put(key, value);
+}
+void Settings::SetFloat(const std::string& key, float value) {
+    S().Put(key, value);
+}
+void Settings::SetString(const std::string& key, const std::string& value) {
+    S().Put(key, value);
+}
+bool Settings::HasKey(const std::string& key) {
+    return S().Has(key);
+}
+void Settings::DeleteKey(const std::string& key) {
+    S().Remove(key);
+}
+void Settings::DeleteAll() {
+    S().RemoveAll();
+}
+void Settings::Save() {
+    S().Commit();
+}
 
 }  // namespace engine

@@ -7,8 +7,8 @@ namespace engine {
 
 class Time {
 public:
-    static float time();               // game time since start, seconds
-    static float deltaTime();          // game time of this frame
+    static float time();       // game time since start, seconds
+    static float deltaTime();  // game time of this frame
     static float unscaledTime();
     static float unscaledDeltaTime();
     static float realtimeSinceStartup();

@@ -22,7 +22,9 @@ Vector3 Transform::lossyScale() const {
 }
 
 namespace {
-float SafeDivide(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
+float SafeDivide(float a, float b) {
+    return b == 0.0f ? 0.0f : a / b;
+}
 }  // namespace
 
 void Transform::SetPosition(Vector3 world) {
@@ -45,14 +47,18 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 void Transform::Translate(Vector3 delta, bool worldSpace) {
-    if (worldSpace) SetPosition(position() + delta);
-    else SetPosition(position() + TransformDirection(delta));
+    if (worldSpace)
+        SetPosition(position() + delta);
+    else
+        SetPosition(position() + TransformDirection(delta));
 }
 
 void Transform::Rotate(Vector3 euler, bool worldSpace) {
     Quaternion q = Quaternion::Euler(euler);
-    if (worldSpace) SetRotation(q * rotation());
-    else SetLocalRotation(localRotation_ * q);
+    if (worldSpace)
+        SetRotation(q * rotation());
+    else
+        SetLocalRotation(localRotation_ * q);
 }
 
 void Transform::LookAt(Vector3 target, Vector3 worldUp) {
@@ -84,7 +90,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     parent_ = newParent;
     if (newParent) {
         newParent->children_.push_back(this);
-        if (newParent->gameObject()->scene() != go->scene()) go->SetSceneRecursive(newParent->gameObject()->scene());
+        if (newParent->gameObject()->scene() != go->scene())
+            go->SetSceneRecursive(newParent->gameObject()->scene());
     } else if (Scene* s = go->scene()) {
         s->roots_.push_back(go);
     }
@@ -93,7 +100,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         Vector3 ps = newParent ? newParent->lossyScale() : Vector3::one();
-        localScale_ = {SafeDivide(worldScale.x, ps.x), SafeDivide(worldScale.y, ps.y), SafeDivide(worldScale.z, ps.z)};
+        localScale_ = {SafeDivide(worldScale.x, ps.x), SafeDivide(worldScale.y, ps.y),
+                       SafeDivide(worldScale.z, ps.z)};
     }
     Changed();
     bool parentActive = newParent ? newParent->gameObject()->activeInHierarchy() : go->scene() != nullptr;
@@ -124,11 +132,15 @@ void MoveTo(std::vector<T>& list, T item, int index) {
 }  // namespace
 
 void Transform::SetSiblingIndex(int index) {
-    if (parent_) MoveTo(parent_->children_, this, index);
-    else if (Scene* s = gameObject()->scene()) MoveTo(s->roots_, gameObject(), index);
+    if (parent_)
+        MoveTo(parent_->children_, this, index);
+    else if (Scene* s = gameObject()->scene())
+        MoveTo(s->roots_, gameObject(), index);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 bool Transform::IsChildOf(const Transform* other) const {
     for (const Transform* t = this; t; t = t->parent_)

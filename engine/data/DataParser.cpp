@@ -23,7 +23,8 @@ public:
 
 private:
     bool Fail(const std::string& message) {
-        if (error.empty()) error = origin_ + ":" + std::to_string(line_) + ":" + std::to_string(Column()) + ": " + message;
+        if (error.empty())
+            error = origin_ + ":" + std::to_string(line_) + ":" + std::to_string(Column()) + ": " + message;
         return false;
     }
     int Column() const { return static_cast<int>(i_ - lineStart_) + 1; }
@@ -35,7 +36,8 @@ private:
                 lineStart_ = ++i_;
             } else if (c == ' ' || c == '\t' || c == '\r') {
                 ++i_;
-            } else if (c == '/' && i_ + 1 < s_.size() && s_[i_ + 1] == '/') {  // comments help hand-written files
+            } else if (c == '/' && i_ + 1 < s_.size() &&
+                       s_[i_ + 1] == '/') {  // comments help hand-written files
                 while (i_ < s_.size() && s_[i_] != '\n') ++i_;
             } else {
                 break;
@@ -68,8 +70,8 @@ private:
     bool Number(DataValue& out) {
         size_t start = i_;
         if (s_[i_] == '-') ++i_;
-        while (i_ < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[i_])) || s_[i_] == '.' || s_[i_] == 'e' ||
-                                  s_[i_] == 'E' || s_[i_] == '+' || s_[i_] == '-'))
+        while (i_ < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[i_])) || s_[i_] == '.' ||
+                                  s_[i_] == 'e' || s_[i_] == 'E' || s_[i_] == '+' || s_[i_] == '-'))
             ++i_;
         std::string text(s_.substr(start, i_ - start));
         char* end = nullptr;
@@ -104,10 +106,14 @@ private:
         for (int k = 0; k < 4; ++k) {
             char h = s_[i_++];
             out <<= 4;
-            if (h >= '0' && h <= '9') out |= static_cast<unsigned>(h - '0');
-            else if (h >= 'a' && h <= 'f') out |= static_cast<unsigned>(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F') out |= static_cast<unsigned>(h - 'A' + 10);
-            else return Fail("bad \\u escape");
+            if (h >= '0' && h <= '9')
+                out |= static_cast<unsigned>(h - '0');
+            else if (h >= 'a' && h <= 'f')
+                out |= static_cast<unsigned>(h - 'a' + 10);
+            else if (h >= 'A' && h <= 'F')
+                out |= static_cast<unsigned>(h - 'A' + 10);
+            else
+                return Fail("bad \\u escape");
         }
         return true;
     }
@@ -125,14 +131,30 @@ private:
             if (i_ >= s_.size()) break;
             char e = s_[i_++];
             switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
                 case 'u': {
                     unsigned cp = 0;
                     if (!Hex4(cp)) return false;
@@ -147,7 +169,8 @@ private:
                     AppendUtf8(out, cp);
                     break;
                 }
-                default: return Fail(std::string("bad escape \\") + e);
+                default:
+                    return Fail(std::string("bad escape \\") + e);
             }
         }
         return Fail("unterminated string");
@@ -206,7 +229,8 @@ private:
 
 }  // namespace
 
-std::optional<DataValue> DataParser::Parse(std::string_view text, const std::string& origin, std::string& error) {
+std::optional<DataValue> DataParser::Parse(std::string_view text, const std::string& origin,
+                                           std::string& error) {
     Parser p(text, origin);
     DataValue v;
     if (!p.Document(v)) {
@@ -216,7 +240,8 @@ std::optional<DataValue> DataParser::Parse(std::string_view text, const std::str
     return v;
 }
 
-std::optional<DataValue> DataParser::ParseFile(const std::string& path, const std::string& origin, std::string& error) {
+std::optional<DataValue> DataParser::ParseFile(const std::string& path, const std::string& origin,
+                                               std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = origin + ": cannot read " + path;

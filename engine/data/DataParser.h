@@ -16,8 +16,10 @@ class DataParser {
 public:
     // Nesting deeper than this is refused (data files never need it; it keeps the parser's stack bounded).
     static constexpr int kMaxDepth = 200;
-    static std::optional<DataValue> Parse(std::string_view text, const std::string& origin, std::string& error);
-    static std::optional<DataValue> ParseFile(const std::string& path, const std::string& origin, std::string& error);
+    static std::optional<DataValue> Parse(std::string_view text, const std::string& origin,
+                                          std::string& error);
+    static std::optional<DataValue> ParseFile(const std::string& path, const std::string& origin,
+                                              std::string& error);
 };
 
 }  // namespace engine

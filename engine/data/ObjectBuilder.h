@@ -5,7 +5,8 @@
 //             "components": [{"type": "Button", "enabled": true, "fields": {...}}], "children": [...]}
 // or a template instance: {"template": "prefabs/Coin", "id", "name", "active", "position", ...}.
 // References {"ref": "id"} name objects of the same file. Errors (unknown component or field, wrong type,
-// dangling reference, a template that contains itself directly or through others) are reported as "file:line:column: message" and stop the load: nothing is built.
+// dangling reference, a template that contains itself directly or through others) are reported as
+// "file:line:column: message" and stop the load: nothing is built.
 #include <string>
 #include <vector>
 

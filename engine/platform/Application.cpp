@@ -33,29 +33,74 @@ struct LanguageCode {
     SystemLanguage language;
 };
 constexpr LanguageCode kLanguages[] = {
-    {"af", SystemLanguage::Afrikaans}, {"ar", SystemLanguage::Arabic},     {"eu", SystemLanguage::Basque},
-    {"be", SystemLanguage::Belarusian}, {"bg", SystemLanguage::Bulgarian}, {"ca", SystemLanguage::Catalan},
-    {"cs", SystemLanguage::Czech},     {"da", SystemLanguage::Danish},     {"nl", SystemLanguage::Dutch},
-    {"en", SystemLanguage::English},   {"et", SystemLanguage::Estonian},   {"fo", SystemLanguage::Faroese},
-    {"fi", SystemLanguage::Finnish},   {"fr", SystemLanguage::French},     {"de", SystemLanguage::German},
-    {"el", SystemLanguage::Greek},     {"he", SystemLanguage::Hebrew},     {"hu", SystemLanguage::Hungarian},
-    {"is", SystemLanguage::Icelandic}, {"id", SystemLanguage::Indonesian}, {"it", SystemLanguage::Italian},
-    {"ja", SystemLanguage::Japanese},  {"ko", SystemLanguage::Korean},     {"lv", SystemLanguage::Latvian},
-    {"lt", SystemLanguage::Lithuanian}, {"nb", SystemLanguage::Norwegian}, {"no", SystemLanguage::Norwegian},
-    {"pl", SystemLanguage::Polish},    {"pt", SystemLanguage::Portuguese}, {"ro", SystemLanguage::Romanian},
-    {"ru", SystemLanguage::Russian},   {"sh", SystemLanguage::SerboCroatian}, {"sr", SystemLanguage::SerboCroatian},
-    {"hr", SystemLanguage::SerboCroatian}, {"sk", SystemLanguage::Slovak}, {"sl", SystemLanguage::Slovenian},
-    {"es", SystemLanguage::Spanish},   {"sv", SystemLanguage::Swedish},    {"th", SystemLanguage::Thai},
-    {"tr", SystemLanguage::Turkish},   {"uk", SystemLanguage::Ukrainian},  {"vi", SystemLanguage::Vietnamese},
+    {"af", SystemLanguage::Afrikaans},     {"ar", SystemLanguage::Arabic},
+    {"eu", SystemLanguage::Basque},        {"be", SystemLanguage::Belarusian},
+    {"bg", SystemLanguage::Bulgarian},     {"ca", SystemLanguage::Catalan},
+    {"cs", SystemLanguage::Czech},         {"da", SystemLanguage::Danish},
+    {"nl", SystemLanguage::Dutch},         {"en", SystemLanguage::English},
+    {"et", SystemLanguage::Estonian},      {"fo", SystemLanguage::Faroese},
+    {"fi", SystemLanguage::Finnish},       {"fr", SystemLanguage::French},
+    {"de", SystemLanguage::German},        {"el", SystemLanguage::Greek},
+    {"he", SystemLanguage::Hebrew},        {"hu", SystemLanguage::Hungarian},
+    {"is", SystemLanguage::Icelandic},     {"id", SystemLanguage::Indonesian},
+    {"it", SystemLanguage::Italian},       {"ja", SystemLanguage::Japanese},
+    {"ko", SystemLanguage::Korean},        {"lv", SystemLanguage::Latvian},
+    {"lt", SystemLanguage::Lithuanian},    {"nb", SystemLanguage::Norwegian},
+    {"no", SystemLanguage::Norwegian},     {"pl", SystemLanguage::Polish},
+    {"pt", SystemLanguage::Portuguese},    {"ro", SystemLanguage::Romanian},
+    {"ru", SystemLanguage::Russian},       {"sh", SystemLanguage::SerboCroatian},
+    {"sr", SystemLanguage::SerboCroatian}, {"hr", SystemLanguage::SerboCroatian},
+    {"sk", SystemLanguage::Slovak},        {"sl", SystemLanguage::Slovenian},
+    {"es", SystemLanguage::Spanish},       {"sv", SystemLanguage::Swedish},
+    {"th", SystemLanguage::Thai},          {"tr", SystemLanguage::Turkish},
+    {"uk", SystemLanguage::Ukrainian},     {"vi", SystemLanguage::Vietnamese},
     {"hi", SystemLanguage::Hindi},
 };
 
-const char* kLanguageNames[] = {
-    "Afrikaans", "Arabic", "Basque", "Belarusian", "Bulgarian", "Catalan", "Chinese", "Czech", "Danish", "Dutch",
-    "English", "Estonian", "Faroese", "Finnish", "French", "German", "Greek", "Hebrew", "Hungarian", "Icelandic",
-    "Indonesian", "Italian", "Japanese", "Korean", "Latvian", "Lithuanian", "Norwegian", "Polish", "Portuguese",
-    "Romanian", "Russian", "SerboCroatian", "Slovak", "Slovenian", "Spanish", "Swedish", "Thai", "Turkish",
-    "Ukrainian", "Vietnamese", "ChineseSimplified", "ChineseTraditional", "Hindi", "Unknown"};
+const char* kLanguageNames[] = {"Afrikaans",
+                                "Arabic",
+                                "Basque",
+                                "Belarusian",
+                                "Bulgarian",
+                                "Catalan",
+                                "Chinese",
+                                "Czech",
+                                "Danish",
+                                "Dutch",
+                                "English",
+                                "Estonian",
+                                "Faroese",
+                                "Finnish",
+                                "French",
+                                "German",
+                                "Greek",
+                                "Hebrew",
+                                "Hungarian",
+                                "Icelandic",
+                                "Indonesian",
+                                "Italian",
+                                "Japanese",
+                                "Korean",
+                                "Latvian",
+                                "Lithuanian",
+                                "Norwegian",
+                                "Polish",
+                                "Portuguese",
+                                "Romanian",
+                                "Russian",
+                                "SerboCroatian",
+                                "Slovak",
+                                "Slovenian",
+                                "Spanish",
+                                "Swedish",
+                                "Thai",
+                                "Turkish",
+                                "Ukrainian",
+                                "Vietnamese",
+                                "ChineseSimplified",
+                                "ChineseTraditional",
+                                "Hindi",
+                                "Unknown"};
 
 std::string ConfigString(const char* key, const char* def) {
     Engine* e = Engine::currentOrNull();
@@ -72,23 +117,35 @@ std::string ReadFirstLine(const char* path) {
 
 const char* RuntimePlatformName(RuntimePlatform p) {
     switch (p) {
-        case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
-        case RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
-        case RuntimePlatform::OSXPlayer: return "OSXPlayer";
-        case RuntimePlatform::Android: return "Android";
-        case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
-        case RuntimePlatform::WebGLPlayer: return "WebGLPlayer";
-        case RuntimePlatform::LinuxEditor: return "LinuxEditor";
-        case RuntimePlatform::WindowsEditor: return "WindowsEditor";
-        case RuntimePlatform::OSXEditor: return "OSXEditor";
+        case RuntimePlatform::LinuxPlayer:
+            return "LinuxPlayer";
+        case RuntimePlatform::WindowsPlayer:
+            return "WindowsPlayer";
+        case RuntimePlatform::OSXPlayer:
+            return "OSXPlayer";
+        case RuntimePlatform::Android:
+            return "Android";
+        case RuntimePlatform::IPhonePlayer:
+            return "IPhonePlayer";
+        case RuntimePlatform::WebGLPlayer:
+            return "WebGLPlayer";
+        case RuntimePlatform::LinuxEditor:
+            return "LinuxEditor";
+        case RuntimePlatform::WindowsEditor:
+            return "WindowsEditor";
+        case RuntimePlatform::OSXEditor:
+            return "OSXEditor";
     }
     return "LinuxPlayer";
 }
 
-const char* SystemLanguageName(SystemLanguage l) { return kLanguageNames[static_cast<int>(l)]; }
+const char* SystemLanguageName(SystemLanguage l) {
+    return kLanguageNames[static_cast<int>(l)];
+}
 
 SystemLanguage SystemLanguageFromLocale(const std::string& locale) {
-    if (locale.empty() || locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0) return SystemLanguage::English;
+    if (locale.empty() || locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0)
+        return SystemLanguage::English;
     std::string lang = locale.substr(0, locale.find_first_of("_.@-"));
     for (char& c : lang) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lang == "zh") {
@@ -106,9 +163,12 @@ std::string Application::ResolveDataDir(const std::string& commandLineValue) {
     if (dir.empty())
         if (const char* env = std::getenv("CROSSROADS_DATA_DIR")) dir = env;
     if (dir.empty()) {
-        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) dir = std::string(xdg) + "/crossroads";
-        else if (const char* home = std::getenv("HOME")) dir = std::string(home) + "/.local/share/crossroads";
-        else dir = "./crossroads-data";
+        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+            dir = std::string(xdg) + "/crossroads";
+        else if (const char* home = std::getenv("HOME"))
+            dir = std::string(home) + "/.local/share/crossroads";
+        else
+            dir = "./crossroads-data";
     }
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -129,9 +189,15 @@ std::string Application::dataPath() {
     return e ? e->config().assetsDir : std::string();
 }
 
-std::string Application::version() { return ConfigString("app.version", "1.0.0"); }
-std::string Application::identifier() { return ConfigString("app.identifier", "com.crossroads.game"); }
-std::string Application::productName() { return ConfigString("app.product_name", "Crossroads"); }
+std::string Application::version() {
+    return ConfigString("app.version", "1.0.0");
+}
+std::string Application::identifier() {
+    return ConfigString("app.identifier", "com.crossroads.game");
+}
+std::string Application::productName() {
+    return ConfigString("app.product_name", "Crossroads");
+}
 
 RuntimePlatform Application::platform() {
     std::string name = ConfigString("app.platform", "");
@@ -144,7 +210,8 @@ RuntimePlatform Application::platform() {
 
 bool Application::isEditor() {
     auto p = platform();
-    return p == RuntimePlatform::LinuxEditor || p == RuntimePlatform::WindowsEditor || p == RuntimePlatform::OSXEditor;
+    return p == RuntimePlatform::LinuxEditor || p == RuntimePlatform::WindowsEditor ||
+           p == RuntimePlatform::OSXEditor;
 }
 
 bool Application::isMobilePlatform() {
@@ -156,20 +223,24 @@ NetworkReachability Application::internetReachability() {
     if (g_reachability) return *g_reachability;
 #ifdef __EMSCRIPTEN__
     // In a page: what the browser knows of its connection.
-    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? NetworkReachability::ReachableViaLocalAreaNetwork
-                                                            : NetworkReachability::NotReachable;
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; })
+               ? NetworkReachability::ReachableViaLocalAreaNetwork
+               : NetworkReachability::NotReachable;
 #else
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
     bool up = false;
     for (ifaddrs* a = list; a && !up; a = a->ifa_next)
-        up = a->ifa_addr && (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK);
+        up = a->ifa_addr && (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) &&
+             !(a->ifa_flags & IFF_LOOPBACK);
     freeifaddrs(list);
     return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 #endif
 }
 
-void Application::OverrideReachability(std::optional<NetworkReachability> value) { g_reachability = value; }
+void Application::OverrideReachability(std::optional<NetworkReachability> value) {
+    g_reachability = value;
+}
 
 SystemLanguage Application::systemLanguage() {
     if (g_language) return *g_language;
@@ -178,32 +249,45 @@ SystemLanguage Application::systemLanguage() {
     return SystemLanguage::English;
 }
 
-void Application::OverrideSystemLanguage(std::optional<SystemLanguage> value) { g_language = value; }
+void Application::OverrideSystemLanguage(std::optional<SystemLanguage> value) {
+    g_language = value;
+}
 
 namespace {
 std::function<void(const std::string&)> g_openURL;
 }
 
-void Application::SetOpenURLHandler(std::function<void(const std::string&)> handler) { g_openURL = std::move(handler); }
+void Application::SetOpenURLHandler(std::function<void(const std::string&)> handler) {
+    g_openURL = std::move(handler);
+}
 
 void Application::OpenURL(const std::string& url) {
-    bool allowed = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 || url.rfind("mailto:", 0) == 0;
+    bool allowed =
+        url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 || url.rfind("mailto:", 0) == 0;
     for (char c : url) allowed = allowed && static_cast<unsigned char>(c) >= 0x20 && c != 0x7f;
     if (!allowed) {
         Log::Warning("OpenURL: refused a link that is not http, https or mailto");
         return;
     }
-    if (g_openURL) g_openURL(url);
-    else Log::Info("OpenURL: " + url);
+    if (g_openURL)
+        g_openURL(url);
+    else
+        Log::Info("OpenURL: " + url);
 }
 
 void Application::Quit() {
     if (Engine* e = Engine::currentOrNull()) e->RequestQuit();
 }
 
-bool Application::isPlaying() { return Engine::currentOrNull() != nullptr; }
-int Application::targetFrameRate() { return g_targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { g_targetFrameRate = fps; }
+bool Application::isPlaying() {
+    return Engine::currentOrNull() != nullptr;
+}
+int Application::targetFrameRate() {
+    return g_targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    g_targetFrameRate = fps;
+}
 
 std::string SystemInfo::deviceModel() {
     std::string configured = ConfigString("device.model", "");
@@ -261,6 +345,8 @@ int SystemInfo::systemMemorySize() {
 #endif
 }
 
-int SystemInfo::processorCount() { return static_cast<int>(std::thread::hardware_concurrency()); }
+int SystemInfo::processorCount() {
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
 
 }  // namespace engine

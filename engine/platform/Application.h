@@ -14,15 +14,63 @@
 namespace engine {
 
 enum class RuntimePlatform {
-    LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPhonePlayer, WebGLPlayer, LinuxEditor, WindowsEditor, OSXEditor
+    LinuxPlayer,
+    WindowsPlayer,
+    OSXPlayer,
+    Android,
+    IPhonePlayer,
+    WebGLPlayer,
+    LinuxEditor,
+    WindowsEditor,
+    OSXEditor
 };
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 enum class SystemLanguage {
-    Afrikaans, Arabic, Basque, Belarusian, Bulgarian, Catalan, Chinese, Czech, Danish, Dutch, English, Estonian,
-    Faroese, Finnish, French, German, Greek, Hebrew, Hungarian, Icelandic, Indonesian, Italian, Japanese, Korean,
-    Latvian, Lithuanian, Norwegian, Polish, Portuguese, Romanian, Russian, SerboCroatian, Slovak, Slovenian,
-    Spanish, Swedish, Thai, Turkish, Ukrainian, Vietnamese, ChineseSimplified, ChineseTraditional, Hindi, Unknown
+    Afrikaans,
+    Arabic,
+    Basque,
+    Belarusian,
+    Bulgarian,
+    Catalan,
+    Chinese,
+    Czech,
+    Danish,
+    Dutch,
+    English,
+    Estonian,
+    Faroese,
+    Finnish,
+    French,
+    German,
+    Greek,
+    Hebrew,
+    Hungarian,
+    Icelandic,
+    Indonesian,
+    Italian,
+    Japanese,
+    Korean,
+    Latvian,
+    Lithuanian,
+    Norwegian,
+    Polish,
+    Portuguese,
+    Romanian,
+    Russian,
+    SerboCroatian,
+    Slovak,
+    Slovenian,
+    Spanish,
+    Swedish,
+    Thai,
+    Turkish,
+    Ukrainian,
+    Vietnamese,
+    ChineseSimplified,
+    ChineseTraditional,
+    Hindi,
+    Unknown
 };
 
 const char* RuntimePlatformName(RuntimePlatform p);
@@ -37,10 +85,10 @@ public:
     static std::string ResolveDataDir(const std::string& commandLineValue);
 
     static std::string persistentDataPath();
-    static std::string dataPath();  // the assets folder
-    static std::string version();     // deployment "app.version"
-    static std::string identifier();  // deployment "app.identifier"
-    static std::string productName(); // deployment "app.product_name"
+    static std::string dataPath();      // the assets folder
+    static std::string version();       // deployment "app.version"
+    static std::string identifier();    // deployment "app.identifier"
+    static std::string productName();   // deployment "app.product_name"
     static RuntimePlatform platform();  // deployment "app.platform" (e.g. "Android"), else this machine's
     static bool isMobilePlatform();
     // Running inside the engine's editor: one of the editor platforms of app.platform.
@@ -68,11 +116,12 @@ public:
 
 class SystemInfo {
 public:
-    static std::string deviceModel();             // deployment "device.model", else the machine's product name
-    static std::string deviceName();              // the host name
-    static std::string deviceUniqueIdentifier();  // random, made once per installation, kept in the data folder
+    static std::string deviceModel();  // deployment "device.model", else the machine's product name
+    static std::string deviceName();   // the host name
+    static std::string
+    deviceUniqueIdentifier();  // random, made once per installation, kept in the data folder
     static std::string operatingSystem();
-    static int systemMemorySize();                // megabytes
+    static int systemMemorySize();  // megabytes
     static int processorCount();
 
     // Graphics facts (see GraphicsInfo.h).

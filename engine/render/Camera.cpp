@@ -14,7 +14,9 @@ namespace engine {
 
 namespace {
 // Every live camera of this engine run.
-std::vector<Camera*>& Live() { return EngineLocal<std::vector<Camera*>>(); }
+std::vector<Camera*>& Live() {
+    return EngineLocal<std::vector<Camera*>>();
+}
 }  // namespace
 
 void Camera::Awake() {

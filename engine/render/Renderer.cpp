@@ -13,7 +13,9 @@ namespace engine {
 
 namespace {
 // Every live renderer of this engine run.
-std::vector<Renderer*>& Live() { return EngineLocal<std::vector<Renderer*>>(); }
+std::vector<Renderer*>& Live() {
+    return EngineLocal<std::vector<Renderer*>>();
+}
 }  // namespace
 
 int Renderer::sortingLayerID() const {

@@ -16,7 +16,9 @@ namespace engine {
 
 namespace {
 // Every live canvas of this engine run.
-std::vector<Canvas*>& Live() { return EngineLocal<std::vector<Canvas*>>(); }
+std::vector<Canvas*>& Live() {
+    return EngineLocal<std::vector<Canvas*>>();
+}
 }  // namespace
 
 RectTransform* EnsureRectTransform(GameObject& object) {

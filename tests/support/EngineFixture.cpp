@@ -50,7 +50,9 @@ void EngineFixture::Restart() {
     StartEngine();
 }
 
-void EngineFixture::Step(int frames, float dt) { engine_->StepFrames(frames, dt); }
+void EngineFixture::Step(int frames, float dt) {
+    engine_->StepFrames(frames, dt);
+}
 
 bool EngineFixture::StepUntil(const std::function<bool()>& pred, int maxFrames, float dt) {
     for (int i = 0; i < maxFrames; ++i) {
@@ -64,7 +66,9 @@ engine::Ref<engine::GameObject> EngineFixture::Make(const std::string& name, eng
     return engine::GameObject::Create(name, parent);
 }
 
-bool EngineFixture::Logged(const std::string& substring) const { return CountLogged(substring) > 0; }
+bool EngineFixture::Logged(const std::string& substring) const {
+    return CountLogged(substring) > 0;
+}
 
 int EngineFixture::CountLogged(const std::string& substring) const {
     int n = 0;

@@ -134,7 +134,8 @@ int EVP_DigestUpdate(EVP_MD_CTX* context, const void* data, size_t count) {
 
 int EVP_DigestFinal_ex(EVP_MD_CTX* context, unsigned char* md, unsigned int* size) {
     if (!context || !context->type) return 0;
-    const int ok = EVP_Digest(context->pending.data(), context->pending.size(), md, size, context->type, nullptr);
+    const int ok =
+        EVP_Digest(context->pending.data(), context->pending.size(), md, size, context->type, nullptr);
     context->pending.clear();
     return ok;
 }

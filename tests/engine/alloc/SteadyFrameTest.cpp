@@ -12,14 +12,15 @@
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/EngineFixture.h"
 
-
 namespace {
 
 using namespace engine;
 
 class Mover : public Component {
 public:
-    void Update() override { transform()->SetLocalPosition(transform()->localPosition() + Vector3(Time::deltaTime(), 0, 0)); }
+    void Update() override {
+        transform()->SetLocalPosition(transform()->localPosition() + Vector3(Time::deltaTime(), 0, 0));
+    }
     void LateUpdate() override { ++late; }
     int late = 0;
 };

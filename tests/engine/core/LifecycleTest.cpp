@@ -79,9 +79,11 @@ TEST_F(LifecycleTest, UpdatesRunInCreationOrder) {
     Take();
     Step(2);
     auto e = Take();
-    EXPECT_THAT(std::vector<std::string>(e.begin(), e.begin() + 3), ElementsAre("b1.Start", "a1.Start", "b2.Start"));
+    EXPECT_THAT(std::vector<std::string>(e.begin(), e.begin() + 3),
+                ElementsAre("b1.Start", "a1.Start", "b2.Start"));
     EXPECT_THAT(std::vector<std::string>(e.end() - 6, e.end()),
-                ElementsAre("b1.Update", "a1.Update", "b2.Update", "b1.LateUpdate", "a1.LateUpdate", "b2.LateUpdate"));
+                ElementsAre("b1.Update", "a1.Update", "b2.Update", "b1.LateUpdate", "a1.LateUpdate",
+                            "b2.LateUpdate"));
 }
 
 // Components leave the frame lists by the place they hold in them; the places move up as the lists close

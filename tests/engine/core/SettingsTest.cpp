@@ -127,7 +127,8 @@ TEST(SettingsKillTest, EveryCommittedValueSurvivesAKill) {
             int start = store.Int("counter", -1) + 1;
             for (int i = start;; ++i) {
                 store.Put("counter", i);
-                store.Put("value" + std::to_string(i % 50), std::string(100 + i % 300, static_cast<char>('a' + i % 26)));
+                store.Put("value" + std::to_string(i % 50),
+                          std::string(100 + i % 300, static_cast<char>('a' + i % 26)));
                 store.Put("float", static_cast<float>(i) / 2);
                 if (!store.Commit()) _exit(3);
                 if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);

@@ -144,7 +144,8 @@ TEST_F(TransformTest, InstantiateCopiesLiveTreesAndRemapsInternalReferences) {
     EXPECT_EQ(cc->target->gameObject()->name(), "Child");
     EXPECT_NE(cc->target, counter->target);
     EXPECT_EQ(cc->target->parent(), copy->transform());
-    EXPECT_EQ(copy->transform()->GetChild(0)->gameObject()->GetComponent<Counter>()->target, outside->transform());
+    EXPECT_EQ(copy->transform()->GetChild(0)->gameObject()->GetComponent<Counter>()->target,
+              outside->transform());
     EXPECT_EQ(copy->transform()->position(), Vector3(1, 2, 3));
 
     auto single = Instantiate(*other);  // by component: the copy of that component

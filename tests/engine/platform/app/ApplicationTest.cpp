@@ -29,10 +29,14 @@ TEST_F(ApplicationTest, LocalesMapToSystemLanguages) {
     struct Case {
         const char* locale;
         SystemLanguage language;
-    } cases[] = {{"fr_FR.UTF-8", SystemLanguage::French},       {"de_DE", SystemLanguage::German},
-                 {"en_US.UTF-8", SystemLanguage::English},      {"C", SystemLanguage::English},
-                 {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified}, {"zh_TW", SystemLanguage::ChineseTraditional},
-                 {"es", SystemLanguage::Spanish},               {"xx_YY", SystemLanguage::Unknown}};
+    } cases[] = {{"fr_FR.UTF-8", SystemLanguage::French},
+                 {"de_DE", SystemLanguage::German},
+                 {"en_US.UTF-8", SystemLanguage::English},
+                 {"C", SystemLanguage::English},
+                 {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified},
+                 {"zh_TW", SystemLanguage::ChineseTraditional},
+                 {"es", SystemLanguage::Spanish},
+                 {"xx_YY", SystemLanguage::Unknown}};
     for (const auto& c : cases) EXPECT_EQ(SystemLanguageFromLocale(c.locale), c.language) << c.locale;
     Application::OverrideSystemLanguage(SystemLanguage::German);
     EXPECT_EQ(Application::systemLanguage(), SystemLanguage::German);
@@ -55,7 +59,8 @@ TEST_F(ApplicationTest, DataDirComesFromTheCommandLineThenTheEnvironment) {
 
 TEST_F(ApplicationTest, DeploymentSettingsLayerFileUserFileAndEnvironment) {
     Config c;
-    ASSERT_TRUE(c.LoadText("[ads]\nsdk_key = \"abc#1\" # comment\nfill = 80\nenabled = true\n", "default.toml"));
+    ASSERT_TRUE(
+        c.LoadText("[ads]\nsdk_key = \"abc#1\" # comment\nfill = 80\nenabled = true\n", "default.toml"));
     ASSERT_TRUE(c.LoadText("[ads]\nfill = 50\n", "user.toml"));
     EXPECT_EQ(c.String("ads.sdk_key"), "abc#1");
     EXPECT_EQ(c.Int("ads.fill"), 50);
@@ -146,7 +151,8 @@ TEST_F(ApplicationTest, OpenURLPassesOnlyWebAndMailLinks) {
     Application::OpenURL("file:///etc/passwd");
     Application::OpenURL("javascript:alert(1)");
     Application::OpenURL("https://example.com/\nx");
-    EXPECT_EQ(opened, (std::vector<std::string>{"mailto:help@example.com?subject=Hi", "https://example.com/a b"}));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"mailto:help@example.com?subject=Hi", "https://example.com/a b"}));
     EXPECT_EQ(CountLogged("refused a link"), 3);
     Application::SetOpenURLHandler(nullptr);
     Application::OpenURL("https://example.com/");

@@ -20,7 +20,6 @@
 #include "tests/support/CountingAllocator.h"
 #include "tests/support/EngineFixture.h"
 
-
 namespace {
 
 using namespace OrbKit::Actions;
