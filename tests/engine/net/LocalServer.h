@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,10 @@ public:
         port_ = server_->bind_to_any_port("127.0.0.1");
         if (port_ <= 0) return 0;
         thread_ = std::thread([this] { server_->listen_after_bind(); });
+        // A stop that comes before the listening loop has begun is ignored by the server, and the join in
+        // Stop() would then wait for ever: a test that never talks to it can be that quick.
+        for (int i = 0; i < 10000 && !server_->is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return port_;
     }
     void Stop() {
