@@ -59,6 +59,8 @@ const char* kUsage =
     "  --autoplay N          a bot plays N levels through the screen's buttons, one line per level, then\n"
     "                        quits (exit 1 on a stuck level or an error line in the log); no frame limit\n"
     "                        unless --frames is given\n"
+    "  --autoplay-all        the bot plays every level of the build list once, 1..N in order (visits to\n"
+    "                        the shop and the level list on top)\n"
     "  --seed S              the bot's (and the game's) random seed (default 1)\n"
     "  --help                show this text\n";
 
@@ -89,7 +91,7 @@ int main(int argc, char** argv) {
     Mode mode = Mode::Auto;
     std::string scene, dataDir, configFile, screenshot, inputScript, recordFile;
     long autoplayLevels = 0, seed = 1;
-    bool seedGiven = false;
+    bool seedGiven = false, autoplayAll = false;
     std::string assets =
         std::getenv("CROSSROADS_ASSETS") ? std::getenv("CROSSROADS_ASSETS") : CROSSROADS_ASSET_DIR;
 
@@ -138,6 +140,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--autoplay") {
             if (!value(v) || !ParseInt(v, autoplayLevels) || autoplayLevels < 1)
                 return Fail("--autoplay needs a number of levels (1 or more)");
+            autoplayAll = false;
+        } else if (arg == "--autoplay-all") {
+            autoplayLevels = autoplay::AutoplayRun::kEveryLevel;
+            autoplayAll = true;
         } else if (arg == "--seed") {
             if (!value(v) || !ParseInt(v, seed) || seed < 0 || seed > 4294967295L)
                 return Fail("--seed needs a whole number from 0 to 4294967295");
@@ -150,7 +156,8 @@ int main(int argc, char** argv) {
     }
     bool window =
         mode == Mode::Window || (mode == Mode::Auto && screenshot.empty() && frontend::DisplayAvailable());
-    if (seedGiven && autoplayLevels == 0) return Fail("--seed goes with --autoplay");
+    const bool autoplaying = autoplayLevels > 0 || autoplayAll;
+    if (seedGiven && !autoplaying) return Fail("--seed goes with --autoplay");
 
     std::string script;
     if (!inputScript.empty()) {
@@ -190,8 +197,7 @@ int main(int argc, char** argv) {
     sdk::ads::AdMediation::SetWatchedByPlayer(window || scripted);
 
     std::unique_ptr<autoplay::AutoplayRun> bot;
-    if (autoplayLevels > 0)
-        bot = std::make_unique<autoplay::AutoplayRun>(int(autoplayLevels), uint32_t(seed));
+    if (autoplaying) bot = std::make_unique<autoplay::AutoplayRun>(int(autoplayLevels), uint32_t(seed));
 
     // Recorded from the first frame on; written however the session ends.
     std::unique_ptr<frontend::InputRecorder> recorder;
