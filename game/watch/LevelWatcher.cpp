@@ -1,5 +1,7 @@
 #include "game/watch/LevelWatcher.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -88,15 +90,13 @@ LevelWatcher::~LevelWatcher() {
 }
 
 LevelWatcher::Stamp LevelWatcher::StampOf(const std::string& path) {
+    // One stat call a file: this runs for every watched file every frame.
     Stamp s;
-    std::error_code ec;
-    const auto status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) return s;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return s;
     s.exists = true;
-    s.modified = static_cast<int64_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(fs::last_write_time(path, ec).time_since_epoch())
-            .count());
-    if (fs::is_regular_file(status)) s.size = fs::file_size(path, ec);
+    s.modified = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.size = static_cast<uintmax_t>(st.st_size);
     return s;
 }
 

@@ -12,8 +12,8 @@
 //
 // Changes are found by polling, once a frame, each watched file's modification time and size (and whether
 // it exists): it sees every way an editor saves (in place, or a new file renamed over the old), needs
-// nothing of the platform beyond the file system, and costs a few microseconds a frame for a level's
-// couple of dozen files (bench/watch).
+// nothing of the platform beyond the file system, and costs about a microsecond a file a frame (13 µs for
+// level 1's 13 files, bench/watch).
 #include <cstdint>
 #include <map>
 #include <string>
