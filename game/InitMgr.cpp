@@ -175,6 +175,7 @@ int InitMgr::StoredLevel(const char* key) {
     const bool wrongType = stored == 0 && Settings::GetInt(key, 1) == 1;
     const std::string what = wrongType ? "(not a whole number)" : std::to_string(stored);
     Log::Warning(std::string("stored ") + key + " " + what + " is not a level; level 1 is used");
+    Settings::SetInt(key, 1);  // mended where it is kept, so the next start has nothing to warn about
     return 1;
 }
 

@@ -216,6 +216,7 @@ TEST_F(LevelDataTest, StoredValuesThatWouldBreakTheGameAreReadAsTheNearestSoundO
          1, 1,
          [&, this] {
              EXPECT_EQ(mgr()->curPlayerMaxIndex, 1);
+             EXPECT_EQ(StoredInt("MAX_LEVEL"), 1);
              win();
              EXPECT_EQ(StoredInt("MAX_LEVEL"), 2);
          }},
