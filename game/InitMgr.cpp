@@ -1,7 +1,10 @@
 #include "game/InitMgr.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/ComponentBinder.h"
 #include "engine/core/Engine.h"
@@ -18,6 +21,7 @@
 #include "game/ClearSceneData.h"
 #include "game/GameServices.h"
 #include "game/TimeLineMgr.h"
+#include "game/levellist/LevelList.h"
 #include "game/skinMgr.h"
 
 using engine::Log;
@@ -54,6 +58,13 @@ std::string Num(float value) {
     return PercentNumberText(value);
 }
 
+// Stored sums and counters stay within an int: a balance near the top plus a reward stops at the top
+// instead of wrapping to a large negative number.
+int SaturatedSum(int a, int b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    return static_cast<int>(std::clamp<int64_t>(sum, INT_MIN, INT_MAX));
+}
+
 }  // namespace
 
 std::string PercentNumberText(float value) {
@@ -63,6 +74,10 @@ std::string PercentNumberText(float value) {
 }
 
 // ---- access ----
+
+int InitMgr::MAX_LEVEL_INDEX() {
+    return game::LevelList::Current().count();
+}
 
 Ref<InitMgr> InitMgr::current() {
     LiveManager& live = Live();
@@ -108,7 +123,7 @@ int InitMgr::getCurrentCoinNum() const {
 
 void InitMgr::AddCoin(int num) {
     Log::Info("add coid " + std::to_string(num));
-    Settings::SetInt(COIN_KEY, getCurrentCoinNum() + num);
+    Settings::SetInt(COIN_KEY, SaturatedSum(getCurrentCoinNum(), num));
     onCoinChanged.Invoke();
 }
 
@@ -120,7 +135,7 @@ bool InitMgr::ReduceCoin(int num) {
         Log::Warning("not enough coins: " + std::to_string(balance) + " < " + std::to_string(num));
         return false;
     }
-    Settings::SetInt(COIN_KEY, balance - num);
+    Settings::SetInt(COIN_KEY, SaturatedSum(balance, -std::max(num, -INT_MAX)));
     onCoinChanged.Invoke();
     return true;
 }
@@ -142,11 +157,26 @@ void InitMgr::Awake() {
     engine::Object::DontDestroyOnLoad(gameObject());
     WireButtons();
     DisableAllUI();
-    curLevelIndex = Settings::GetInt(CUR_LEVEL_KEY, 1);
-    curPlayerMaxIndex = Settings::GetInt(CUR_MAX_LEVEL_KEY, 1);
+    curLevelIndex = StoredLevel(CUR_LEVEL_KEY);
+    curPlayerMaxIndex = StoredLevel(CUR_MAX_LEVEL_KEY);
     Settings::SetInt(std::string(SKIN_INDEX) + "0", 1);
     skinIndex_ = Settings::GetInt(CUR_SKIN_INDEX, 0);
     oldPer_ = Settings::GetFloat(OLD_PER, 0);
+}
+
+// A level below 1 (0 loads the start-up scene again, and again, for ever) or a value of another type
+// comes from a damaged or edited store: the game plays level 1, the nearest. Levels past the last are
+// valid: the counter goes on while random levels are played.
+int InitMgr::StoredLevel(const char* key) {
+    if (!Settings::HasKey(key)) return 1;
+    const int stored = Settings::GetInt(key, 0);
+    if (stored >= 1) return stored;
+    // A value of another type reads as whichever default is asked for.
+    const bool wrongType = stored == 0 && Settings::GetInt(key, 1) == 1;
+    const std::string what = wrongType ? "(not a whole number)" : std::to_string(stored);
+    Log::Warning(std::string("stored ") + key + " " + what + " is not a level; level 1 is used");
+    Settings::SetInt(key, 1);  // mended where it is kept, so the next start has nothing to warn about
+    return 1;
 }
 
 void InitMgr::Start() {
@@ -200,8 +230,10 @@ void InitMgr::Playing_Enter() {
 void InitMgr::LoadLevel(int index) {
     Log::Info("load level " + std::to_string(index));
     Show(levelSelectRoot, false);
-    if (index > MAX_LEVEL_INDEX) index = engine::Random::Range(2, 27);
-    if (!engine::SceneManager::CanLoad(index)) index = 1;
+    // Past the last level: a random one from the second to the last but one.
+    if (const int last = MAX_LEVEL_INDEX(); index > last) index = engine::Random::Range(2, last - 1);
+    // Build index 0 is the start-up scene, which would load the current level again.
+    if (index < 1 || !engine::SceneManager::CanLoad(index)) index = 1;
     Log::Info("after level " + std::to_string(index));
     Settings::SetInt(UNLOCK_PREF + std::to_string(index), 1);
     Settings::SetInt(CUR_LEVEL_KEY, index);
@@ -246,10 +278,10 @@ void InitMgr::ToWin() {
     DisableAllUI();
     Show(winRoot, true);
     if (curPlayerMaxIndex == curLevelIndex) {
-        ++curPlayerMaxIndex;
+        curPlayerMaxIndex = SaturatedSum(curPlayerMaxIndex, 1);
         Settings::SetInt(CUR_MAX_LEVEL_KEY, curPlayerMaxIndex);
     }
-    ++curLevelIndex;
+    curLevelIndex = SaturatedSum(curLevelIndex, 1);
     Settings::SetInt(CUR_LEVEL_KEY, curLevelIndex);
 }
 

@@ -42,7 +42,8 @@ public:
     static constexpr const char* CUR_SKIN_INDEX = "CUR_SKIN_INDEX";
     static constexpr const char* OLD_PER = "OLD_PER";
     static constexpr float INTERVALE_TAP = 1.0f;
-    static constexpr int MAX_LEVEL_INDEX = 28;
+    // The last level: the number of levels in the build list (assets/build.json), 28 as shipped.
+    static int MAX_LEVEL_INDEX();
     static constexpr float EACH_INCREASE = 35;
     static constexpr int MAX_CHAR_NUM = 14;
     // Where the template lives among the resources.
@@ -135,14 +136,19 @@ public:
     void OnApplicationQuit() override;
     static void Bind(engine::ComponentBinder<InitMgr>& b);
 
+    // The lose screen again, with the buttons for the director's step count, without reporting the loss
+    // once more (a step back that had nothing to replay).
+    void ShowLoseScreen();
+
 private:
     void WireButtons();
+    // The stored level under `key`, or the nearest valid one (with one warning) when it is below 1 or
+    // not a whole number.
+    static int StoredLevel(const char* key);
     void OnRewardWinCallBack();
     void RewardSkinBtnCallBack();
     void Ready_Enter();
     void Playing_Enter();
-    // The lose screen with the buttons for the director's step count (what ToLose shows after reporting).
-    void ShowLoseScreen();
     engine::Routine IWaitRewardBack();
 
     int skinIndex_ = 0;

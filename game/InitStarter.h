@@ -1,5 +1,6 @@
 #pragma once
-// Placed in the start-up scene: creates the game manager and loads the current level.
+// Placed in the start-up scene: creates the game manager and loads the current level, once the build list
+// has proved playable (game/levellist/LevelList.h).
 #include "engine/core/Component.h"
 
 class InitStarter : public engine::Component {

@@ -177,13 +177,21 @@ void TimeLineMgr::BackToLastTimeLine() {
         fsm.ChangeState(TimelineGameStates::Init);
         return;
     }
-    _curPlayData = _playTimeLineOrder[_playTimeLineOrder.size() - 2];
-    _playTimeLineOrder.pop_back();
-    if (_curPlayData->nextDir) {
-        Restart(*_curPlayData->nextDir);
-        _dirDuration = static_cast<float>(_curPlayData->nextDir->duration());
-        fsm.ChangeState(TimelineGameStates::Playing);
+    const TimeLineData& before = _playTimeLineOrder[_playTimeLineOrder.size() - 2];
+    // The choice before the loss went on without a follow-up: there is nothing to replay, and the lose
+    // screen has been hidden for the step back. It comes back (the loss stands, and is not reported again),
+    // so the player can restart instead of facing a level with no screen and nothing to press.
+    if (!before.nextDir) {
+        Log::Warning("BackToLastTimeLine: '" + before.timelineKey +
+                     "' has no follow-up (nextDir) to step back to; the lose screen stays");
+        if (auto mgr = InitMgr::current()) mgr->ShowLoseScreen();
+        return;
     }
+    _curPlayData = before;
+    _playTimeLineOrder.pop_back();
+    Restart(*_curPlayData->nextDir);
+    _dirDuration = static_cast<float>(_curPlayData->nextDir->duration());
+    fsm.ChangeState(TimelineGameStates::Playing);
 }
 
 void TimeLineMgr::Bind(engine::ComponentBinder<TimeLineMgr>& b) {

@@ -27,6 +27,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/UITypes.h"
 #include "game/autoplay/AutoplayRun.h"
+#include "game/watch/LevelWatcher.h"
 #include "sdk/ads/AdMediation.h"
 
 namespace {
@@ -59,7 +60,12 @@ const char* kUsage =
     "  --autoplay N          a bot plays N levels through the screen's buttons, one line per level, then\n"
     "                        quits (exit 1 on a stuck level or an error line in the log); no frame limit\n"
     "                        unless --frames is given\n"
+    "  --autoplay-all        the bot plays every level of the build list once, 1..N in order (visits to\n"
+    "                        the shop and the level list on top)\n"
     "  --seed S              the bot's (and the game's) random seed (default 1)\n"
+    "  --watch               for designers: when a file of the level being played (its scene, its\n"
+    "                        timelines, the caption tables) is saved, restart the level with it, keeping\n"
+    "                        progress; data errors show in the window instead of the level\n"
     "  --help                show this text\n";
 
 int Fail(const std::string& message) {
@@ -89,7 +95,7 @@ int main(int argc, char** argv) {
     Mode mode = Mode::Auto;
     std::string scene, dataDir, configFile, screenshot, inputScript, recordFile;
     long autoplayLevels = 0, seed = 1;
-    bool seedGiven = false;
+    bool seedGiven = false, autoplayAll = false, watch = false;
     std::string assets =
         std::getenv("CROSSROADS_ASSETS") ? std::getenv("CROSSROADS_ASSETS") : CROSSROADS_ASSET_DIR;
 
@@ -138,10 +144,16 @@ int main(int argc, char** argv) {
         } else if (arg == "--autoplay") {
             if (!value(v) || !ParseInt(v, autoplayLevels) || autoplayLevels < 1)
                 return Fail("--autoplay needs a number of levels (1 or more)");
+            autoplayAll = false;
+        } else if (arg == "--autoplay-all") {
+            autoplayLevels = autoplay::AutoplayRun::kEveryLevel;
+            autoplayAll = true;
         } else if (arg == "--seed") {
             if (!value(v) || !ParseInt(v, seed) || seed < 0 || seed > 4294967295L)
                 return Fail("--seed needs a whole number from 0 to 4294967295");
             seedGiven = true;
+        } else if (arg == "--watch") {
+            watch = true;
         } else if (arg == "--config") {
             if (!value(configFile)) return Fail("--config needs a file");
         } else {
@@ -150,7 +162,8 @@ int main(int argc, char** argv) {
     }
     bool window =
         mode == Mode::Window || (mode == Mode::Auto && screenshot.empty() && frontend::DisplayAvailable());
-    if (seedGiven && autoplayLevels == 0) return Fail("--seed goes with --autoplay");
+    const bool autoplaying = autoplayLevels > 0 || autoplayAll;
+    if (seedGiven && !autoplaying) return Fail("--seed goes with --autoplay");
 
     std::string script;
     if (!inputScript.empty()) {
@@ -190,8 +203,10 @@ int main(int argc, char** argv) {
     sdk::ads::AdMediation::SetWatchedByPlayer(window || scripted);
 
     std::unique_ptr<autoplay::AutoplayRun> bot;
-    if (autoplayLevels > 0)
-        bot = std::make_unique<autoplay::AutoplayRun>(int(autoplayLevels), uint32_t(seed));
+    if (autoplaying) bot = std::make_unique<autoplay::AutoplayRun>(int(autoplayLevels), uint32_t(seed));
+
+    std::unique_ptr<watch::LevelWatcher> watcher;
+    if (watch) watcher = std::make_unique<watch::LevelWatcher>();
 
     // Recorded from the first frame on; written however the session ends.
     std::unique_ptr<frontend::InputRecorder> recorder;

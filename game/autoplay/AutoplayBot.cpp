@@ -18,6 +18,7 @@
 #include "game/shop/CharHorizontalCell.h"
 #include "game/shop/LevelHorizontalCell.h"
 #include "game/shop/ShopButtons.h"
+#include "game/shop/mulExampleViewController.h"
 #include "sdk/ads/AdMediation.h"
 #include "sdk/ads/AdOverlay.h"
 
@@ -33,6 +34,7 @@ namespace {
 constexpr float kWinScreenWait = 2.0f;  // lets the gift bar count up (and the skin offer appear) first
 constexpr int kShopScrolls = 12;        // wheel turns a shop visit may take (about the whole grid)
 constexpr float kNotchesPerScroll = 6;  // one turn: 6 notches of 40 pixels
+constexpr int kListScrolls = 12;        // wheel turns a level-list visit may take to find the current level
 
 bool Shown(const Ref<GameObject>& root) {
     return root && root->activeInHierarchy();
@@ -47,14 +49,14 @@ bool IsUnder(const GameObject* child, const GameObject* root) {
 int LevelOfActiveScene() {
     engine::Scene* scene = engine::SceneManager::GetActiveScene();
     int index = scene ? scene->buildIndex() : -1;
-    return index >= 1 && index <= InitMgr::MAX_LEVEL_INDEX ? index : 0;
+    return index >= 1 && index <= InitMgr::MAX_LEVEL_INDEX() ? index : 0;
 }
 
 }  // namespace
 
 AutoplayBot::AutoplayBot(AutoplayOptions options) : options_(std::move(options)), rng_(options_.seed) {
     source_ = engine::Input::AddSource([this](int frame) { Poll(frame); });
-    triedByLevel_.resize(InitMgr::MAX_LEVEL_INDEX + 1);
+    triedByLevel_.resize(static_cast<size_t>(InitMgr::MAX_LEVEL_INDEX()) + 1);
     onSceneLoaded_ = [this](engine::Scene&) { ++scenesLoaded_; };
     engine::SceneManager::sceneLoaded.Add(onSceneLoaded_);
 }
@@ -152,6 +154,17 @@ void AutoplayBot::Poll(int /*frame*/) {
         current_ = AutoplayLevel{};
         current_.level = level;
         levelStartedAt_ = now;
+        // The game's own counter says which level of the progression this is; within the build's levels
+        // it must be the scene being played, in order from the first (a level played out of turn would
+        // stand in for the one due).
+        if (InitMgr::isInit()) {
+            const int due = InitMgr::current()->curLevelIndex;
+            if (due <= InitMgr::MAX_LEVEL_INDEX() && level != due) {
+                Fail("level " + std::to_string(level) + " came up where level " + std::to_string(due) +
+                     " was due");
+                return;
+            }
+        }
     }
 
     Screen screen = Look();
@@ -295,18 +308,35 @@ void AutoplayBot::Shop() {
 }
 
 void AutoplayBot::PickLevel() {
-    // Replays a level reached before, or plays the current one.
+    // Plays the current level from the list. A level won before is not replayed while levels of the build
+    // are still ahead: the game counts its win as the win of the current level, which would then never be
+    // played. Past the last level every level is a replay and any one is as good as the random one.
+    auto mgr = InitMgr::current();
+    const bool pastLast = mgr->curPlayerMaxIndex > InitMgr::MAX_LEVEL_INDEX();
     std::vector<Vector2> levels;
     Vector2 at;
     for (auto& cell : engine::FindObjectsOfType<LevelHorizontalCell>())
-        for (const auto& button : {cell->unlockBtn, cell->btnCurrent})
-            if (Reachable(button, at)) levels.push_back(at);
+        if (Reachable(pastLast ? cell->unlockBtn : cell->btnCurrent, at)) levels.push_back(at);
     nextActionAt_ = Time::time() + Think();
     if (!levels.empty()) {
         Press(levels[std::uniform_int_distribution<size_t>(0, levels.size() - 1)(rng_)]);
+        listScrolls_ = 0;
         return;
     }
-    if (Reachable(InitMgr::current()->backToLevelSelct, at)) Press(at);
+    // The current level further down the list: turn the wheel over the grid, a few times a visit.
+    auto grid = engine::FindObjectOfType<levelSelectTableviewController>();
+    if (grid && grid->tableView && listScrolls_ < kListScrolls) {
+        Vector3 c[4];
+        static_cast<engine::RectTransform*>(grid->tableView->transform())->GetWorldCorners(c);
+        engine::Input::Queue(engine::InputEvent::PointerMove({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2}));
+        engine::Input::Queue(engine::InputEvent::Scroll({0, -kNotchesPerScroll}));
+        ++listScrolls_;
+        return;
+    }
+    if (Reachable(mgr->backToLevelSelct, at)) {
+        Press(at);
+        listScrolls_ = 0;
+    }
 }
 
 void AutoplayBot::ChooseInLevel() {

@@ -4,8 +4,9 @@
 // the level select, an advertisement's close button), waits a moment as a player would, and presses a
 // button by sending pointer events at the button's place on the screen. It prefers choices it has not tried
 // yet in a level, retries after a loss, takes a rewarded offer some of the time, and now and then goes home
-// to buy or wear a skin or to pick a level from the list. Each won level is reported in one line; after
-// `levels` wins it quits (once the last win screen has been up for `quitDelay`).
+// to buy or wear a skin or to open the level list. The levels come in the game's order, 1, 2, 3, ...: visits
+// to the shop and the list happen on top and never stand in for a level. Each won level is reported in one
+// line; after `levels` wins it quits (once the last win screen has been up for `quitDelay`).
 //
 //   AutoplayOptions options;
 //   options.levels = 28;
@@ -99,6 +100,7 @@ private:
     bool visitedShop_ = false, visitedLevels_ = false;  // since the last win
     bool boughtOrWorn_ = false;                         // in this visit of the shop
     int shopScrolls_ = 0;                               // wheel turns in this visit of the shop
+    int listScrolls_ = 0;                               // wheel turns in this visit of the level list
     std::vector<std::set<std::string>> triedByLevel_;   // choice keys pressed so far, per level
     engine::Delegate<void(engine::Scene&)> onSceneLoaded_;
 

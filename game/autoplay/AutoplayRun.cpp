@@ -5,6 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "game/autoplay/ResidentMemory.h"
+#include "game/levellist/LevelList.h"
 
 namespace autoplay {
 
@@ -18,10 +19,12 @@ std::string Megabytes(uint64_t bytes) {
 
 }  // namespace
 
-AutoplayRun::AutoplayRun(int levels, uint32_t seed) : levels_(levels) {
+AutoplayRun::AutoplayRun(int levels, uint32_t seed)
+    // A build list without levels still asks for one: the run then fails on the loader's error line.
+    : levels_(levels == kEveryLevel ? std::max(1, game::LevelList::Current().count()) : levels) {
     engine::Random::InitState(seed);
     AutoplayOptions options;
-    options.levels = levels;
+    options.levels = levels_;
     options.seed = seed;
     options.print = [this](const std::string& line) {
         resident_.push_back(ResidentBytes());

@@ -1,8 +1,8 @@
 #pragma once
-// `crossroads --autoplay N [--seed S]`: the bot of AutoplayBot.h for one run of the game, printing one line
-// per won level on stdout (and the resident memory every 100 levels), counting the log's error lines, and
-// sampling the resident memory after every level. Finish() prints the summary and gives the exit status: 0
-// when all N levels were won and the log holds no error line, else 1.
+// `crossroads --autoplay N [--seed S]` and `--autoplay-all`: the bot of AutoplayBot.h for one run of the
+// game, printing one line per won level on stdout (and the resident memory every 100 levels), counting the
+// log's error lines, and sampling the resident memory after every level. Finish() prints the summary and
+// gives the exit status: 0 when all N levels were won and the log holds no error line, else 1.
 //
 //   autoplay::AutoplayRun run(56, 7);   // before the first frame
 //   ... step the engine until it quits ...
@@ -19,6 +19,9 @@ namespace autoplay {
 
 class AutoplayRun {
 public:
+    // `levels` of kEveryLevel: every level of the build list, 1..N in order (`--autoplay-all`).
+    static constexpr int kEveryLevel = 0;
+
     AutoplayRun(int levels, uint32_t seed);
     ~AutoplayRun();
 

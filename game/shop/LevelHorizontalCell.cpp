@@ -5,13 +5,6 @@
 #include "game/InitMgr.h"
 #include "game/shop/Visibility.h"
 
-namespace {
-
-// One level past the last authored one: cells from here on show nothing.
-constexpr int kPastLastLevel = InitMgr::MAX_LEVEL_INDEX + 1;
-
-}  // namespace
-
 void LevelHorizontalCell::Awake() {
     if (unlockBtn) unlockBtn->onClick.Add(engine::Delegate<void()>(this, &LevelHorizontalCell::BtnPressed));
     if (btnCurrent) btnCurrent->onClick.Add(engine::Delegate<void()>(this, &LevelHorizontalCell::BtnPressed));
@@ -26,7 +19,8 @@ void LevelHorizontalCell::UpdateCell(int i) {
     if (levelCount) levelCount->text = std::to_string(i);
     auto mgr = InitMgr::current();
     int max = mgr ? mgr->curPlayerMaxIndex : 1;
-    bool past = i >= kPastLastLevel;
+    // Past the last level of the build (the last row's spare cells) a cell shows nothing.
+    bool past = i > InitMgr::MAX_LEVEL_INDEX();
     SetShown(unlockBtn, !past && i < max);
     SetShown(btnCurrent, !past && i == max);
     SetShown(btnLocked, !past && i > max);

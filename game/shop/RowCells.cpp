@@ -26,7 +26,8 @@ void levelVerticalCell::SetRowNumber(int row) {
     constexpr int perRow = mulExampleViewController::eachRowCellCount;
     for (size_t k = 0; k < _hCells.size(); ++k)
         if (_hCells[k]) _hCells[k]->UpdateCell(static_cast<int>(k) + row * perRow + 1);
-    if (row < mulExampleViewController::cellTotalNumber / perRow) ShowItems();
+    // Every row that holds a level, the last one too when it is not full (its spare cells show nothing).
+    if (row < (mulExampleViewController::cellTotalNumber() + perRow - 1) / perRow) ShowItems();
 }
 
 void levelVerticalCell::Bind(engine::ComponentBinder<levelVerticalCell>& b) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentBinder.h"
 #include "engine/core/Log.h"
+#include "game/InitMgr.h"
 
 using engine::Log;
 using engine::Ref;
@@ -19,8 +20,12 @@ void mulExampleViewController::Start() {
     tableView->RegisterTemplate(MUL_ID, cellTemplate);
 }
 
+int mulExampleViewController::cellTotalNumber() {
+    return InitMgr::MAX_LEVEL_INDEX();
+}
+
 int mulExampleViewController::NumberOfRowsInTableView(TableView&) {
-    return (cellTotalNumber + eachRowCellCount - 1) / eachRowCellCount;
+    return (cellTotalNumber() + eachRowCellCount - 1) / eachRowCellCount;
 }
 
 float mulExampleViewController::HeightForRowInTableView(TableView&, int) {

@@ -27,7 +27,8 @@ class mulExampleViewController : public engine::Component,
                                  public engine::ITableViewDelegate {
 public:
     static constexpr const char* MUL_ID = "MulExampleTableViewCellReuseIdentifier";
-    static constexpr int cellTotalNumber = 28;
+    // The cells of the grid: one per level of the build list (InitMgr::MAX_LEVEL_INDEX).
+    static int cellTotalNumber();
     static constexpr int eachRowCellCount = 4;
     static constexpr int RowSize = 200;
 
@@ -46,7 +47,7 @@ public:
     static void Bind(engine::ComponentBinder<mulExampleViewController>& b);
 };
 
-// The level grid: 28 levels, four a row.
+// The level grid: every level of the build, four a row.
 class levelSelectTableviewController : public mulExampleViewController {
 public:
     static void Bind(engine::ComponentBinder<levelSelectTableviewController>& b);

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "ads/AdsTypes.h"
 #include "analytics/AnalyticsTypes.h"
@@ -25,21 +27,31 @@ namespace fs = std::filesystem;
 
 namespace test {
 
+std::string FixtureLevelFile() {
+    return (fs::path(CROSSROADS_ASSET_DIR).parent_path() / "tests/game/assets/levels/Test01.scene").string();
+}
+
+std::string MakeGameAssets(const std::string& prefix, int levels) {
+    const std::string made = MakeTempDir(prefix);
+    for (const auto& entry : fs::directory_iterator(fs::path(CROSSROADS_ASSET_DIR))) {
+        const std::string name = entry.path().filename().string();
+        if (name == "build.json" || name == "levels") continue;
+        fs::create_directory_symlink(entry.path(), fs::path(made) / name);
+    }
+    fs::create_directory(fs::path(made) / "levels");
+    std::string list = R"({"scenes": ["scenes/Start")";
+    for (int i = 1; i <= levels; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Test%02d", i);
+        fs::create_symlink(FixtureLevelFile(), fs::path(made) / "levels" / (std::string(name) + ".scene"));
+        list += std::string(", \"levels/") + name + "\"";
+    }
+    std::ofstream(fs::path(made) / "build.json") << list << "]}\n";
+    return made;
+}
+
 std::string GameFixture::AssetsDir() const {
-    // The game's assets, with the fixture's build list and levels in place of the real ones.
-    static const std::string dir = [] {
-        std::string made = MakeTempDir("game-assets");
-        const fs::path game = CROSSROADS_ASSET_DIR;
-        const fs::path fixture = fs::path(CROSSROADS_ASSET_DIR).parent_path() / "tests/game/assets";
-        for (const auto& entry : fs::directory_iterator(game)) {
-            const std::string name = entry.path().filename().string();
-            if (name == "build.json" || name == "levels") continue;
-            fs::create_directory_symlink(entry.path(), fs::path(made) / name);
-        }
-        fs::create_directory_symlink(fixture / "levels", fs::path(made) / "levels");
-        fs::copy_file(fixture / "build.json", fs::path(made) / "build.json");
-        return made;
-    }();
+    static const std::string dir = MakeGameAssets("game-assets", kFixtureLevels);
     return dir;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The game's test fixture: an engine over the game's own assets with the fixture levels of
-// tests/game/assets in place of the real ones (build index 0 the start-up scene, 1..28 "levels/Test01"),
-// every module the game needs registered, and helpers to read the settings back through SQLite.
+// The game's test fixture: an engine over the game's own assets with the fixture level of tests/game/assets
+// in place of the real ones (build index 0 the start-up scene, 1..28 "levels/Test01" ... "levels/Test28",
+// each a link to the one fixture level), every module the game needs registered, and helpers to read the
+// settings back through SQLite.
 #include <optional>
 #include <string>
 
@@ -11,6 +12,15 @@
 #include "tests/support/EngineFixture.h"
 
 namespace test {
+
+// The number of levels of the fixture's build list.
+constexpr int kFixtureLevels = 28;
+
+// The fixture level's scene file (tests/game/assets/levels/Test01.scene).
+std::string FixtureLevelFile();
+// A fresh assets folder: the game's own assets (linked) with `levels` fixture levels, "levels/Test01" ...,
+// as its build list and levels folder. Removed by the caller (or left for the OS).
+std::string MakeGameAssets(const std::string& prefix, int levels);
 
 // Registers every module the game's data needs (as the game itself does) and lets advertisements watch
 // themselves, as they do headless.

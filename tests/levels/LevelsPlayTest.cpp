@@ -1,6 +1,6 @@
-// Each of the game's 28 levels, played in the real game from the start-up scene: the winning path the level
-// checker finds is pressed choice by choice (rewarded ones through the advertisement stand-in) and must end
-// on the win screen with the level counter advanced, without one error line on the way.
+// Each level of the game's build list, played in the real game from the start-up scene: the winning path the
+// level checker finds is pressed choice by choice (rewarded ones through the advertisement stand-in) and must
+// end on the win screen with the level counter advanced, without one error line on the way.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +13,7 @@
 #include "game/InitMgr.h"
 #include "game/SendMsgBtn.h"
 #include "game/TimeLineMgr.h"
+#include "game/levellist/LevelList.h"
 #include "sdk/ads/AdMediation.h"
 #include "tests/game/GameFixture.h"
 #include "tests/support/EngineFixture.h"
@@ -66,11 +67,7 @@ protected:
         for (const auto& line : logs())
             EXPECT_NE(line.type, engine::LogType::Error) << level << ": " << line.message;
     }
-    static std::string Name(int level) {
-        char name[32];
-        std::snprintf(name, sizeof name, "levels/Level%02d", level);
-        return name;
-    }
+    static std::string Name(int level) { return game::LevelList::Current().levels()[size_t(level - 1)]; }
     static std::vector<std::string> WinningPath(const std::string& level) {
         std::vector<std::string> path;
         EXPECT_TRUE(levelcheck::CheckLevel(level, false, &path).empty()) << level;
@@ -120,7 +117,14 @@ TEST_P(LevelsPlayTest, ALossAtTheLastChoicePointCanBeTakenBack) {
     ExpectNoErrorLine(name);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLevels, LevelsPlayTest, ::testing::Range(1, 29),
+// Every level of the build list, by build index: a level added there is played here too.
+std::vector<int> LevelsOfTheBuild() {
+    std::vector<int> levels;
+    for (int i = 1; i <= game::LevelList::Read(CROSSROADS_ASSET_DIR).count(); ++i) levels.push_back(i);
+    return levels;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, LevelsPlayTest, ::testing::ValuesIn(LevelsOfTheBuild()),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Level" + std::to_string(info.param);
                          });

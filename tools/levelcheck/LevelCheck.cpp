@@ -15,6 +15,7 @@
 #include "engine/data/Resources.h"
 #include "engine/timeline/Timeline.h"
 #include "engine/timeline/TimelineTracks.h"
+#include "game/levellist/LevelList.h"
 
 namespace levelcheck {
 
@@ -451,6 +452,7 @@ private:
                 offered.push_back(b.msg);
         if (offered.empty())
             Error(*at, "after " + Describe(path) + " no choice is shown, yet the level goes on");
+        CheckStepBack(path, offered);
         for (const std::string& k : offered) {
             const Entry& e = entries_.at(k);
             if (e.winState == kWinStateWin) {
@@ -473,6 +475,22 @@ private:
         }
         onPath_.erase(key);
         done_.insert(key);
+    }
+
+    // A loss steps back to the follow-up of the choice before it (or the opening when there is none). A
+    // choice that goes on without a follow-up leaves nothing to step back to: a loss right after it would
+    // strand the player, so every such choice from which a losing one is offered is a problem.
+    void CheckStepBack(const std::vector<std::string>& path, const std::vector<std::string>& offered) {
+        if (path.empty()) return;
+        const Entry& before = entries_.at(path.back());
+        if (before.winState != kWinStateNone || before.nextDir >= 0) return;
+        for (const std::string& k : offered)
+            if (entries_.at(k).winState == kWinStateLose) {
+                Error(*before.at, "after " + Describe(path) + " the losing choice '" + k +
+                                      "' would step back to nothing: give '" + before.key +
+                                      "' a follow-up (\"nextDir\") that shows its choices again");
+                return;
+            }
     }
 
     struct Player {
@@ -513,21 +531,17 @@ std::vector<Problem> CheckLevel(const std::string& level, bool load, std::vector
 }
 
 std::vector<std::string> LevelsInBuild(std::vector<Problem>& problems) {
-    std::string error;
-    auto doc =
-        engine::DataParser::ParseFile(engine::Resources::AssetsDir() + "/build.json", "build.json", error);
+    // The game's own reading of the build list, so that both report the same problems at the same places.
+    const game::LevelList list = game::LevelList::Read(engine::Resources::AssetsDir());
+    for (const auto& p : list.problems())
+        problems.push_back({game::LevelList::kFile, p.line, p.column, p.message});
+    // Each level once, and only those with a scene file (a missing one is a problem above already).
     std::vector<std::string> levels;
-    if (!doc) {
-        problems.push_back({"build.json", 0, 0, error});
-        return levels;
-    }
-    const DataValue* scenes = Member(&*doc, "scenes");
-    if (!scenes || !scenes->IsArray()) {
-        problems.push_back({"build.json", doc->line, doc->column, "expected \"scenes\": [...]"});
-        return levels;
-    }
-    for (const DataValue& s : scenes->items)
-        if (s.IsString() && s.text.rfind("levels/", 0) == 0) levels.push_back(s.text);
+    std::set<std::string> seen;
+    for (const std::string& level : list.levels())
+        if (!level.empty() && seen.insert(level).second && engine::Resources::IsSafePath(level) &&
+            !engine::Resources::Locate(level, {".scene"}).empty())
+            levels.push_back(level);
     return levels;
 }
 

@@ -29,7 +29,9 @@ struct Problem {
 std::vector<Problem> CheckLevel(const std::string& level, bool load = false,
                                 std::vector<std::string>* winningPath = nullptr);
 
-// The levels of the build list (assets/build.json): its entries under "levels/", in build order.
+// The levels of the build list (assets/build.json): its entries after the start-up scene, in build order,
+// each once; the list's own problems (a missing level file, a level listed twice, no level) are added to
+// `problems` at their place in build.json.
 std::vector<std::string> LevelsInBuild(std::vector<Problem>& problems);
 
 }  // namespace levelcheck

@@ -23,7 +23,8 @@ constexpr const char* kUsage =
     "\"file:line:column: message\", and exits 1 when there is any (0 when there is none, 2 on a usage\n"
     "error).\n"
     "\n"
-    "  --all          every level of the build list (the assets' build.json entries under levels/)\n"
+    "  --all          every level of the build list (the assets' build.json entries after the start-up\n"
+    "                 scene), and the list itself: a missing level file, a level listed twice, no level\n"
     "  LEVEL          a level's resource path (levels/Level07), its scene file\n"
     "                 (assets/levels/Level07.scene) or its build index (7)\n"
     "  --assets DIR   the assets folder (default: the one this program was built with)\n"
@@ -90,8 +91,6 @@ int main(int argc, char** argv) {
     std::vector<std::string> levels;
     if (all) {
         levels = levelcheck::LevelsInBuild(problems);
-        if (levels.empty() && problems.empty())
-            problems.push_back({"build.json", 0, 0, "the build list holds no levels"});
     }
     for (const std::string& a : args) {
         if (IsNumber(a)) {

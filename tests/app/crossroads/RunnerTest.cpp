@@ -100,6 +100,27 @@ TEST_F(RunnerTest, AutoplayWinsLevelsAndReportsEachOne) {
     }
 }
 
+// --autoplay-all plays every level of the build list, in order: over a build of three levels, three lines.
+TEST_F(RunnerTest, AutoplayAllPlaysEveryLevelOfTheBuildInOrder) {
+    namespace fs = std::filesystem;
+    const fs::path assets = fs::path(dir) / "assets";
+    fs::create_directories(assets);
+    for (const auto& entry : fs::directory_iterator(CROSSROADS_ASSET_DIR))
+        if (entry.path().filename() != "build.json")
+            fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+    std::ofstream(assets / "build.json")
+        << R"({"scenes": ["scenes/Start", "levels/Level01", "levels/Level02", "levels/Level03"]})";
+    Outcome r = Crossroads("--headless --autoplay-all --seed 5 --assets " + assets.string() + " --data-dir " +
+                           dir + "/data");
+    EXPECT_EQ(r.status, 0) << r.output;
+    const size_t one = r.output.find("level 1: "), two = r.output.find("level 2: "),
+                 three = r.output.find("level 3: ");
+    ASSERT_NE(three, std::string::npos) << r.output;
+    EXPECT_LT(one, two);
+    EXPECT_LT(two, three);
+    EXPECT_THAT(r.output, HasSubstr("autoplay: 3 of 3 levels won"));
+}
+
 // A scene named on the command line that fails to build stops the game with a failure status.
 TEST_F(RunnerTest, ASceneThatCannotBeBuiltStopsTheGame) {
     std::filesystem::create_directories(dir + "/assets/scenes");

@@ -73,7 +73,7 @@ TEST_F(AutoplayBotTest, WinsLevelAfterLevelTryingUntriedChoicesFirst) {
     }
 }
 
-TEST_F(AutoplayBotTest, GoesHomeToBuyAndWearASkinOrToReplayALevel) {
+TEST_F(AutoplayBotTest, GoesHomeToBuyAndWearASkinOrToOpenTheLevelListWithoutLeavingTheOrder) {
     {
         AutoplayOptions options = Options(2, 1);
         options.homeChance = 1, options.shopChance = 1, options.levelSelectChance = 0,
@@ -99,7 +99,8 @@ TEST_F(AutoplayBotTest, GoesHomeToBuyAndWearASkinOrToReplayALevel) {
     StartGame();
     ASSERT_TRUE(StepUntil([&] { return bot.finished(); }, 60 * 240));
     EXPECT_FALSE(bot.failed());
-    // Levels opened from the list: a tap on level n loads level n, the current one or one won before.
+    // Levels opened from the list: a tap on level n loads level n, the current one (a level won before would
+    // stand in for it).
     int opened = 0;
     for (size_t i = 0; i < logs().size(); ++i) {
         const std::string& line = logs()[i].message;
@@ -109,7 +110,9 @@ TEST_F(AutoplayBotTest, GoesHomeToBuyAndWearASkinOrToReplayALevel) {
         EXPECT_EQ(logs()[i + 1].message, "load level " + line.substr(8));
     }
     EXPECT_GE(opened, 3);  // at the start and after each of the first two wins
-    for (const auto& l : bot.results()) EXPECT_LE(l.level, 3);
+    // The visits come on top: the levels are still 1, 2, 3, in order.
+    ASSERT_EQ(bot.results().size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(bot.results()[static_cast<size_t>(i)].level, i + 1);
 }
 
 TEST_F(AutoplayBotTest, ClosesTheAdvertisementsAPlayerMustClose) {

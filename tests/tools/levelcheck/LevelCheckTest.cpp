@@ -142,6 +142,57 @@ TEST_F(LevelCheckTest, EachFaultIsFoundAndPlaced) {
     }
 }
 
+TEST_F(LevelCheckTest, AChoiceThatGoesOnWithoutAFollowUpBeforeALossIsFound) {
+    // "a" shows step 2 itself instead of through a follow-up, and step 2 offers a losing "d" beside "c":
+    // a loss at "d" would step back to "a", which has nothing to replay.
+    Write("levels/T.scene", R"("nextDir": {"ref": "tl_ask2"})", R"("nextDir": null)");
+    auto patch = [&](const std::string& file, const std::string& from, const std::string& to) {
+        std::ifstream in(dir_ / file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_NE(text.find(from), std::string::npos) << from;
+        text.replace(text.find(from), from.size(), to);
+        std::ofstream(dir_ / file) << text;
+    };
+    patch("levels/T/a.timeline", R"({"ref": "step1"}})",
+          R"({"ref": "step1"}}, {"type": "activation", "target": {"ref": "step2"}, "clips": [[0, 1]]})");
+    EXPECT_EQ(Lines(levelcheck::CheckLevel("levels/T")), "");  // no loss is offered after "a": sound
+    patch("levels/T.scene",
+          R"({"name": "c", "components": [{"type": "RewardSendMsgBtn", "fields": {"msg": "c"}}]})",
+          R"({"name": "c", "components": [{"type": "RewardSendMsgBtn", "fields": {"msg": "c"}}]},)"
+          R"( {"name": "d", "components": [{"type": "SendMsgBtn", "fields": {"msg": "d"}}]})");
+    patch("levels/T.scene", R"({"timelineKey": "c",)",
+          R"({"timelineKey": "d", "director": {"ref": "tl_b"}, "winState": 2}, {"timelineKey": "c",)");
+    EXPECT_EQ(Lines(levelcheck::CheckLevel("levels/T")),
+              "levels/T.scene:9:21: after 'a' the losing choice 'd' would step back to nothing: give 'a' a "
+              "follow-up (\"nextDir\") that shows its choices again\n");
+}
+
+TEST_F(LevelCheckTest, ABuildListNoLevelCanBePlayedFromIsFoundAndPlaced) {
+    struct Case {
+        const char* list;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"{\"scenes\": [\n  \"scenes/Start\",\n  \"levels/T\",\n  \"levels/U\"\n]}",
+         "build.json:4:3: no scene file levels/U.scene in the assets (build index 2)\n"},
+        {"{\"scenes\": [\n  \"scenes/Start\",\n  \"levels/T\",\n  \"levels/T\"\n]}",
+         "build.json:4:3: levels/T is listed twice: build index 1 and 2; a level has one build index\n"},
+        {"{\"scenes\": [\"scenes/Start\"]}", "build.json:1:12: the build list holds no levels"},
+        {"{\"scenes\": [\"scenes/Start\", \"levels/T\"", "build.json:1:39: expected ',' or ']'"},
+    };
+    for (const Case& c : cases) {
+        Write("build.json", R"({"scenes": ["scenes/Start", "levels/T"]})", c.list);
+        std::string out;
+        const std::string cmd =
+            std::string(LEVELCHECK_PROGRAM) + " --assets " + dir_.string() + " --all 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        char buf[512];
+        while (fgets(buf, sizeof buf, p)) out += buf;
+        EXPECT_EQ(WEXITSTATUS(pclose(p)), 1) << c.list;
+        EXPECT_THAT(out, HasSubstr(c.expected)) << c.list;
+    }
+}
+
 TEST_F(LevelCheckTest, TheProgramPrintsOneLinePerProblemAndExitsOneOnAny) {
     auto run = [&](const std::string& args, std::string& out) {
         const std::string cmd =
