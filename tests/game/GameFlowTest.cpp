@@ -95,6 +95,53 @@ TEST_F(GameFlowTest, WinAdvancesTheCountersAndFillsTheGiftBar) {
     EXPECT_FALSE(Shown(mgr()->winRoot));
 }
 
+// A level replayed from the list is the level played: its win pays and reports that level, marks nothing
+// else, and Next level / Restart level go to the player's own level / the replayed one.
+TEST_F(GameFlowTest, AReplayedLevelIsTheLevelPlayedAndLeavesProgressAlone) {
+    Settings::SetInt("CURRENT_LEVEL", 5);
+    Settings::SetInt("MAX_LEVEL", 5);
+    Restart();
+    StartGame();
+    Step(40);
+    mgr()->ReplayLevel(3);
+    ReachNewLevel();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 3);
+    EXPECT_EQ(StoredInt("CURRENT_LEVEL"), 5) << "a replay is not the player's level";
+    EXPECT_EQ(StoredInt("UNLOCK3"), 1);
+    if (Shown(mgr()->tapToStart)) Press(mgr()->tapToStart);
+    Step(20);
+
+    // Restart level during the replay reloads the replayed level.
+    mgr()->RestartLevel();
+    ReachNewLevel();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 3);
+    EXPECT_TRUE(mgr()->IsReplaying());
+
+    WinLevel();
+    EXPECT_EQ(StoredFloat("OLD_PER"), 35.0) << "the replayed win pays";
+    EXPECT_EQ(StoredInt("CURRENT_LEVEL"), 5);
+    EXPECT_EQ(StoredInt("MAX_LEVEL"), 5);
+    EXPECT_EQ(mgr()->curLevelIndex, 5);
+    EXPECT_EQ(mgr()->curPlayerMaxIndex, 5);
+    EXPECT_TRUE(Logged("load level 3"));
+
+    // Next level goes to the player's own level, not past it.
+    Step(70);
+    Press(mgr()->nextLevelBtn);
+    ReachNewLevel();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 5);
+    EXPECT_FALSE(mgr()->IsReplaying());
+    EXPECT_EQ(StoredInt("CURRENT_LEVEL"), 5);
+    EXPECT_EQ(StoredInt("MAX_LEVEL"), 5);
+    EXPECT_FALSE(StoredInt("UNLOCK6").has_value()) << "no level beyond the player's is marked";
+
+    // The next start is on the player's level.
+    Restart();
+    StartGame();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 5);
+    EXPECT_EQ(mgr()->curLevelIndex, 5);
+}
+
 TEST_F(GameFlowTest, EveryThirdWinOffersTheGiftSkin) {
     StartAndTap();
     const char* expected[] = {"35%", "70%", "100%"};
