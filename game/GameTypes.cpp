@@ -7,6 +7,7 @@
 #include "game/ClearSceneData.h"
 #include "game/GameServices.h"
 #include "game/GameTracking.h"
+#include "game/GiftBarFill.h"
 #include "game/InitMgr.h"
 #include "game/InitStarter.h"
 #include "game/SendMsgBtn.h"
@@ -21,6 +22,7 @@ void RegisterTypes() {
     using engine::ComponentTypes;
     ui::RegisterTypes();  // BtnExtension, the base of the choice buttons
     ComponentTypes::Register<InitMgr>("InitMgr");
+    ComponentTypes::Register<GiftBarFill>("GiftBarFill");
     ComponentTypes::Register<skinMgr>("skinMgr");
     ComponentTypes::Register<CharSkinCtrl>("CharSkinCtrl");
     ComponentTypes::Register<InitStarter>("InitStarter");
