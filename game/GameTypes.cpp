@@ -10,6 +10,7 @@
 #include "game/GiftBarFill.h"
 #include "game/InitMgr.h"
 #include "game/InitStarter.h"
+#include "game/PanelFit.h"
 #include "game/SendMsgBtn.h"
 #include "game/TimeLineMgr.h"
 #include "game/VizSignals.h"
@@ -23,6 +24,7 @@ void RegisterTypes() {
     ui::RegisterTypes();  // BtnExtension, the base of the choice buttons
     ComponentTypes::Register<InitMgr>("InitMgr");
     ComponentTypes::Register<GiftBarFill>("GiftBarFill");
+    ComponentTypes::Register<PanelFit>("PanelFit");
     ComponentTypes::Register<skinMgr>("skinMgr");
     ComponentTypes::Register<CharSkinCtrl>("CharSkinCtrl");
     ComponentTypes::Register<InitStarter>("InitStarter");

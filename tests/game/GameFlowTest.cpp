@@ -5,6 +5,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/data/SceneManager.h"
+#include "engine/ui/RectTransform.h"
 #include "game/TimeLineMgr.h"
 #include "tests/game/GameFixture.h"
 
@@ -184,6 +185,15 @@ TEST_F(GameFlowTest, LosingTheFirstChoiceOffersRetryWhichReplaysTheOpening) {
     EXPECT_FALSE(Shown(mgr()->noThanksBtn));
     EXPECT_FALSE(Shown(mgr()->rewardBackBtn));
     EXPECT_EQ(StoredInt("CURRENT_LEVEL"), 1);
+    // The popup's panel ends a margin below its one button (no empty half).
+    Step();
+    engine::Transform* panelNode = mgr()->loseRoot->transform()->Find("Panel");
+    ASSERT_TRUE(panelNode);
+    auto panel = panelNode->gameObject()->GetComponent<engine::RectTransform>();
+    auto retry = mgr()->retryBtn->GetComponent<engine::RectTransform>();
+    const float panelBottom = panel->anchoredPosition().y - panel->sizeDelta().y / 2;
+    const float retryBottom = retry->anchoredPosition().y - retry->sizeDelta().y / 2;
+    EXPECT_NEAR(retryBottom - panelBottom, 48, 0.5);
 
     Step(40);
     Press(mgr()->retryBtn);
