@@ -7,8 +7,10 @@
 #include "game/ClearSceneData.h"
 #include "game/GameServices.h"
 #include "game/GameTracking.h"
+#include "game/GiftBarFill.h"
 #include "game/InitMgr.h"
 #include "game/InitStarter.h"
+#include "game/PanelFit.h"
 #include "game/SendMsgBtn.h"
 #include "game/TimeLineMgr.h"
 #include "game/VizSignals.h"
@@ -21,6 +23,8 @@ void RegisterTypes() {
     using engine::ComponentTypes;
     ui::RegisterTypes();  // BtnExtension, the base of the choice buttons
     ComponentTypes::Register<InitMgr>("InitMgr");
+    ComponentTypes::Register<GiftBarFill>("GiftBarFill");
+    ComponentTypes::Register<PanelFit>("PanelFit");
     ComponentTypes::Register<skinMgr>("skinMgr");
     ComponentTypes::Register<CharSkinCtrl>("CharSkinCtrl");
     ComponentTypes::Register<InitStarter>("InitStarter");

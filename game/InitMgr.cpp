@@ -228,6 +228,7 @@ void InitMgr::Playing_Enter() {
 // ---- levels and screens ----
 
 void InitMgr::LoadLevel(int index) {
+    replayLevelIndex_ = 0;
     Log::Info("load level " + std::to_string(index));
     Show(levelSelectRoot, false);
     // Past the last level: a random one from the second to the last but one.
@@ -237,6 +238,21 @@ void InitMgr::LoadLevel(int index) {
     Log::Info("after level " + std::to_string(index));
     Settings::SetInt(UNLOCK_PREF + std::to_string(index), 1);
     Settings::SetInt(CUR_LEVEL_KEY, index);
+    ClearSceneData::LoadLevelByIndex(index);
+}
+
+void InitMgr::ReplayLevel(int index) {
+    if (index == curLevelIndex || !engine::SceneManager::CanLoad(index)) {
+        LoadLevel(index);
+        return;
+    }
+    // A replay is the level played, not the player's level: "CURRENT_LEVEL" keeps the player's level, so
+    // neither a win here nor a restart of the game moves the player's progress.
+    Log::Info("load level " + std::to_string(index));
+    Show(levelSelectRoot, false);
+    Log::Info("after level " + std::to_string(index));
+    Settings::SetInt(UNLOCK_PREF + std::to_string(index), 1);
+    replayLevelIndex_ = index;
     ClearSceneData::LoadLevelByIndex(index);
 }
 
@@ -273,10 +289,13 @@ void InitMgr::ToWin() {
     GiveGift();
     ShowBeforePlayUI();
     game::ShowInterEvery30s();
-    game::Analytics::OnLevelWon(curLevelIndex,
+    game::Analytics::OnLevelWon(PlayingLevelIndex(),
                                 static_cast<int>(engine::Time::time() - TimeLineMgr::StartGameTime()));
     DisableAllUI();
     Show(winRoot, true);
+    // A replayed level pays (gift bar, coins offer) but marks nothing: Next level goes on to the player's
+    // own level, which is still to be won.
+    if (IsReplaying()) return;
     if (curPlayerMaxIndex == curLevelIndex) {
         curPlayerMaxIndex = SaturatedSum(curPlayerMaxIndex, 1);
         Settings::SetInt(CUR_MAX_LEVEL_KEY, curPlayerMaxIndex);
@@ -286,7 +305,7 @@ void InitMgr::ToWin() {
 }
 
 void InitMgr::ToLose() {
-    game::Analytics::OnLevelLose(curLevelIndex, "none");
+    game::Analytics::OnLevelLose(PlayingLevelIndex(), "none");
     ShowLoseScreen();
 }
 
@@ -304,7 +323,8 @@ void InitMgr::RestartLevel() {
     game::ShowInterEvery30s();
     DisableAllUI();
     Log::Info("cur level " + std::to_string(curLevelIndex));
-    int index = curLevelIndex;
+    // During a replay the level being played is the replayed one.
+    int index = PlayingLevelIndex();
     // Past the last level (the counter goes on while random levels are played) there is no scene of that
     // index: the level being played is the one to restart, rather than leaving the player on an empty screen.
     if (!engine::SceneManager::CanLoad(index)) {

@@ -87,6 +87,10 @@ public:
     float oldPer() const { return oldPer_; }
     void SetOldPer(float value);
     int GetCurrentLevelIndex() const { return curLevelIndex; }
+    // The level scene being played: the replayed level while a level from the list is replayed, else the
+    // player's own level (curLevelIndex).
+    int PlayingLevelIndex() const { return replayLevelIndex_ > 0 ? replayLevelIndex_ : curLevelIndex; }
+    bool IsReplaying() const { return replayLevelIndex_ > 0; }
     int GetCurMaxLevelIndex() const { return curPlayerMaxIndex; }
 
     // Coins.
@@ -98,6 +102,9 @@ public:
 
     // Levels and screens.
     void LoadLevel(int index);
+    // The level list's tap: a level other than the player's own is replayed (see README.md: a replay
+    // never moves the player's progress); the player's own level loads as LoadLevel does.
+    void ReplayLevel(int index);
     void CallPlay();
     void playNextLevel();
     void RestartLevel();
@@ -155,6 +162,7 @@ private:
     float oldPer_ = 0;
     bool registered_ = false;
     bool rewardBackPending_ = false;  // a rewarded step back was asked for and has not paid yet
+    int replayLevelIndex_ = 0;        // the level replayed from the list; 0 when playing the own level
 };
 
 // Number text of a float: its shortest decimal form ("35", "70", "12.5").

@@ -75,7 +75,7 @@ void TimeLineMgr::Awake() {
 
 void TimeLineMgr::Start() {
     auto mgr = InitMgr::current();
-    game::Analytics::OnLevelStart(mgr ? mgr->curLevelIndex : 0);
+    game::Analytics::OnLevelStart(mgr ? mgr->PlayingLevelIndex() : 0);
 }
 
 void TimeLineMgr::OnDestroy() {

@@ -9,10 +9,20 @@
 #include "game/InitMgr.h"
 #include "game/shop/Visibility.h"
 #include "game/skinMgr.h"
+#include "l10n/LocalizationManager.h"
 
 using engine::Log;
 
 namespace {
+
+// The dialog keeps the shop's own English texts; in the other languages it shows their translations from
+// the caption tables (the English text when a caption is missing).
+std::string Translated(std::string_view key, std::string english) {
+    auto l10n = OrbKit::LocalizationManager::Instance();
+    if (!l10n || l10n->CurrentLang() == OrbKit::DeviceLanguage::English) return english;
+    std::string text = l10n->GetLocalStringByKey(key);
+    return text.empty() ? english : text;
+}
 
 std::string OwnedKey(int skin) {
     return std::string(InitMgr::SKIN_INDEX) + std::to_string(skin);
@@ -83,9 +93,11 @@ void CharHorizontalCell::BtnPressed() {
         updateBG().Invoke();
         return;
     }
+    std::string message = Translated("NeedCashForSkin_", "You need {0} cash to unlock current skin.");
+    if (auto at = message.find("{0}"); at != std::string::npos) message.replace(at, 3, std::to_string(price));
     engine::ConfirmDialog::Instance()
-        .SetTitle("Not enough money")
-        .SetMessage("You need " + std::to_string(price) + " cash to unlock current skin.")
+        .SetTitle(Translated("NotEnoughMoney_", "Not enough money"))
+        .SetMessage(message)
         .SetFadeDuration(0.6f)
         .SetOnPositive([] { Log::Info("Message1 closed"); })
         .Show();

@@ -29,7 +29,7 @@ void LevelHorizontalCell::UpdateCell(int i) {
 
 void LevelHorizontalCell::BtnPressed() {
     engine::Log::Info("pressed " + std::to_string(_levelIndex));
-    if (auto mgr = InitMgr::current()) mgr->LoadLevel(_levelIndex);
+    if (auto mgr = InitMgr::current()) mgr->ReplayLevel(_levelIndex);
 }
 
 void LevelHorizontalCell::Bind(engine::ComponentBinder<LevelHorizontalCell>& b) {

@@ -5,6 +5,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/data/SceneManager.h"
+#include "engine/ui/RectTransform.h"
 #include "game/TimeLineMgr.h"
 #include "tests/game/GameFixture.h"
 
@@ -95,6 +96,53 @@ TEST_F(GameFlowTest, WinAdvancesTheCountersAndFillsTheGiftBar) {
     EXPECT_FALSE(Shown(mgr()->winRoot));
 }
 
+// A level replayed from the list is the level played: its win pays and reports that level, marks nothing
+// else, and Next level / Restart level go to the player's own level / the replayed one.
+TEST_F(GameFlowTest, AReplayedLevelIsTheLevelPlayedAndLeavesProgressAlone) {
+    Settings::SetInt("CURRENT_LEVEL", 5);
+    Settings::SetInt("MAX_LEVEL", 5);
+    Restart();
+    StartGame();
+    Step(40);
+    mgr()->ReplayLevel(3);
+    ReachNewLevel();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 3);
+    EXPECT_EQ(StoredInt("CURRENT_LEVEL"), 5) << "a replay is not the player's level";
+    EXPECT_EQ(StoredInt("UNLOCK3"), 1);
+    if (Shown(mgr()->tapToStart)) Press(mgr()->tapToStart);
+    Step(20);
+
+    // Restart level during the replay reloads the replayed level.
+    mgr()->RestartLevel();
+    ReachNewLevel();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 3);
+    EXPECT_TRUE(mgr()->IsReplaying());
+
+    WinLevel();
+    EXPECT_EQ(StoredFloat("OLD_PER"), 35.0) << "the replayed win pays";
+    EXPECT_EQ(StoredInt("CURRENT_LEVEL"), 5);
+    EXPECT_EQ(StoredInt("MAX_LEVEL"), 5);
+    EXPECT_EQ(mgr()->curLevelIndex, 5);
+    EXPECT_EQ(mgr()->curPlayerMaxIndex, 5);
+    EXPECT_TRUE(Logged("load level 3"));
+
+    // Next level goes to the player's own level, not past it.
+    Step(70);
+    Press(mgr()->nextLevelBtn);
+    ReachNewLevel();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 5);
+    EXPECT_FALSE(mgr()->IsReplaying());
+    EXPECT_EQ(StoredInt("CURRENT_LEVEL"), 5);
+    EXPECT_EQ(StoredInt("MAX_LEVEL"), 5);
+    EXPECT_FALSE(StoredInt("UNLOCK6").has_value()) << "no level beyond the player's is marked";
+
+    // The next start is on the player's level.
+    Restart();
+    StartGame();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 5);
+    EXPECT_EQ(mgr()->curLevelIndex, 5);
+}
+
 TEST_F(GameFlowTest, EveryThirdWinOffersTheGiftSkin) {
     StartAndTap();
     const char* expected[] = {"35%", "70%", "100%"};
@@ -137,6 +185,15 @@ TEST_F(GameFlowTest, LosingTheFirstChoiceOffersRetryWhichReplaysTheOpening) {
     EXPECT_FALSE(Shown(mgr()->noThanksBtn));
     EXPECT_FALSE(Shown(mgr()->rewardBackBtn));
     EXPECT_EQ(StoredInt("CURRENT_LEVEL"), 1);
+    // The popup's panel ends a margin below its one button (no empty half).
+    Step();
+    engine::Transform* panelNode = mgr()->loseRoot->transform()->Find("Panel");
+    ASSERT_TRUE(panelNode);
+    auto panel = panelNode->gameObject()->GetComponent<engine::RectTransform>();
+    auto retry = mgr()->retryBtn->GetComponent<engine::RectTransform>();
+    const float panelBottom = panel->anchoredPosition().y - panel->sizeDelta().y / 2;
+    const float retryBottom = retry->anchoredPosition().y - retry->sizeDelta().y / 2;
+    EXPECT_NEAR(retryBottom - panelBottom, 48, 0.5);
 
     Step(40);
     Press(mgr()->retryBtn);

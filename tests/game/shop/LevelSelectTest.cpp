@@ -109,7 +109,8 @@ TEST_F(LevelSelectTest, TappingAReplayableLevelLoadsItAndClosesTheList) {
     EXPECT_TRUE(Logged("load level 3"));
     EXPECT_TRUE(Logged("after level 3"));
     EXPECT_FALSE(screen->activeSelf());
-    EXPECT_EQ(Stored("CURRENT_LEVEL"), 3);
+    // A replay leaves the player's own level as stored (none in this fixture).
+    EXPECT_NE(Stored("CURRENT_LEVEL"), 3);
     EXPECT_TRUE(StepUntil(
         [] { return SceneManager::GetActiveScene() && SceneManager::GetActiveScene()->buildIndex() == 3; },
         300));

@@ -2,6 +2,8 @@
 // owned skin, and purchases pressed in quick succession.
 #include <gtest/gtest.h>
 
+#include "l10n/LocalizationManager.h"
+
 #include "ads/AdsMgr.h"
 #include "ads/AdsTypes.h"
 #include "game/shop/CharBuyTableview.h"
@@ -102,6 +104,28 @@ TEST_F(SkinShopTest, TooFewCoinsOpensTheDialogAndChangesNothing) {
     EXPECT_TRUE(Logged("Message1 closed"));
     Step(60);  // fades out in 0.6 s
     EXPECT_FALSE(dialog.isShowing());
+}
+
+TEST_F(SkinShopTest, TheTooFewCoinsDialogSpeaksThePlayersLanguage) {
+    struct Case {
+        OrbKit::DeviceLanguage lang;
+        const char* title;
+        const char* message;
+    };
+    for (const Case& c : {Case{OrbKit::DeviceLanguage::French, "Pas assez d'argent",
+                               "Il te faut 400 pièces pour débloquer cette tenue."},
+                          Case{OrbKit::DeviceLanguage::German, "Nicht genug Geld",
+                               "Du brauchst 400 Münzen, um dieses Outfit freizuschalten."},
+                          Case{OrbKit::DeviceLanguage::Spanish, "No tienes suficiente dinero",
+                               "Necesitas 400 monedas para desbloquear este atuendo."}}) {
+        OpenShop(0);
+        OrbKit::LocalizationManager::Instance()->ChangeLang(c.lang);
+        Tap(*Cell(1)->btnPress);
+        auto& dialog = ConfirmDialog::Instance();
+        EXPECT_EQ(dialog.shownTitle(), c.title);
+        EXPECT_EQ(dialog.shownMessage(), c.message);
+        Restart();
+    }
 }
 
 TEST_F(SkinShopTest, EnoughCoinsBuysWearsAndStoresTheSkin) {
