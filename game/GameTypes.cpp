@@ -4,6 +4,7 @@
 #include "engine/render/RenderTypes.h"
 #include "game/BaseCallAction.h"
 #include "game/CharSkinCtrl.h"
+#include "game/CharacterLife.h"
 #include "game/ClearSceneData.h"
 #include "game/GameServices.h"
 #include "game/GameTracking.h"
@@ -24,6 +25,7 @@ void RegisterTypes() {
     ui::RegisterTypes();  // BtnExtension, the base of the choice buttons
     ComponentTypes::Register<InitMgr>("InitMgr");
     ComponentTypes::Register<GiftBarFill>("GiftBarFill");
+    ComponentTypes::Register<CharacterLife>("CharacterLife");
     ComponentTypes::Register<PanelFit>("PanelFit");
     ComponentTypes::Register<skinMgr>("skinMgr");
     ComponentTypes::Register<CharSkinCtrl>("CharSkinCtrl");

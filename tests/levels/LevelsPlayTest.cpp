@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "app/crossroads/DrawTargets.h"
+#include "app/frontend/Offscreen.h"
 #include "engine/core/Find.h"
 #include "engine/core/Settings.h"
 #include "engine/data/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "game/CharacterLife.h"
 #include "game/InitMgr.h"
 #include "game/SendMsgBtn.h"
 #include "game/TimeLineMgr.h"
@@ -115,6 +119,68 @@ TEST_P(LevelsPlayTest, ALossAtTheLastChoicePointCanBeTakenBack) {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(StepUntil([] { return InitMgr::current()->winRoot->activeInHierarchy(); }, 600)) << name;
     ExpectNoErrorLine(name);
+}
+
+// While the level waits for its first choice, the scene is alive: two frames half a second apart differ.
+// At the end, the character's face (drawn, the screens over it hidden) differs between a loss and a win.
+TEST_P(LevelsPlayTest, TheLevelLivesAndTheFaceTellsTheOutcome) {
+    const std::string name = Name(GetParam());
+    const std::vector<std::string> path = WinningPath(name);
+    engine::Screen::SetResolution(540, 960);
+    frontend::Offscreen shot(engine());
+    auto draw = [&] {
+        shot.RenderNextFrame();
+        Step();
+        return shot.frame();
+    };
+    Open(GetParam());
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(ShownChoice(path.front())); }, 600)) << name;
+    Step(20);
+    const frontend::Surface first = draw();
+    Step(29);
+    const frontend::Surface later = draw();
+    int changed = 0;
+    for (int y = 0; y < first.height; ++y)
+        for (int x = 0; x < first.width; ++x) changed += first.At(x, y) != later.At(x, y);
+    EXPECT_GT(changed, 0) << name << ": the scene stands still while waiting for a choice";
+
+    // The face: a box around the head, drawn with the screen over the level hidden for that one frame.
+    auto face = [&](const engine::Ref<engine::GameObject>& screen) {
+        std::vector<uint32_t> box;
+        auto lives = engine::FindObjectsOfType<CharacterLife>();
+        auto camera = engine::Camera::main();
+        if (lives.empty() || !camera) return box;
+        engine::Transform* head = lives[0]->transform()->Find("Root/Head");
+        const engine::Vector3 at = camera->WorldToScreenPoint(head->position());
+        screen->SetActive(false);
+        const frontend::Surface frame = draw();
+        screen->SetActive(true);
+        for (int y = static_cast<int>(at.y) - 30; y < static_cast<int>(at.y) + 30; ++y)
+            for (int x = static_cast<int>(at.x) - 30; x < static_cast<int>(at.x) + 30; ++x)
+                box.push_back(x >= 0 && y >= 0 && x < frame.width && y < frame.height ? frame.At(x, y) : 0);
+        return box;
+    };
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        Choose(path[i]);
+        if (HasFatalFailure()) return;
+    }
+    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(ShownChoice(path.back())); }, 600)) << name;
+    const std::string loss = LosingNeighbour(path.back());
+    if (loss.empty()) GTEST_SKIP() << name << ": no losing choice beside the winning one";
+    Choose(loss);
+    auto mgr = InitMgr::current();
+    ASSERT_TRUE(StepUntil([&] { return mgr->loseRoot->activeInHierarchy(); }, 600)) << name;
+    ASSERT_TRUE(StepUntil([] { return !sdk::ads::AdMediation::IsShowing(); }, 3000)) << name;
+    const std::vector<uint32_t> lost = face(mgr->loseRoot);
+    Step(20);
+    (path.size() == 1 ? mgr->retryBtn : mgr->rewardBackBtn)->Press();
+    ASSERT_TRUE(StepUntil([&] { return Logged("reward Back"); }, 3000)) << name;
+    Choose(path.back());
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil([&] { return mgr->winRoot->activeInHierarchy(); }, 600)) << name;
+    const std::vector<uint32_t> won = face(mgr->winRoot);
+    ASSERT_FALSE(lost.empty());
+    EXPECT_NE(lost, won) << name << ": the same face at a loss and at a win";
 }
 
 // Every level of the build list, by build index: a level added there is played here too.
