@@ -9,6 +9,7 @@
 #include "game/GameTracking.h"
 #include "game/InitMgr.h"
 #include "game/InitStarter.h"
+#include "game/SaveFailureNotice.h"
 #include "game/SendMsgBtn.h"
 #include "game/TimeLineMgr.h"
 #include "game/VizSignals.h"
@@ -35,6 +36,7 @@ void RegisterTypes() {
     ComponentTypes::Register<VizSignalMgr>("VizSignalMgr");
     ComponentTypes::Register<ClearSceneData>("ClearSceneData");
     ComponentTypes::Register<GameTracking>("GameTracking");
+    ComponentTypes::Register<SaveFailureNotice>("SaveFailureNotice");
     InstallCurrentLevelHook();
 }
 
