@@ -84,14 +84,18 @@ void CallRecord::Fail(const std::string& why) {
 bool CallRecord::Open() {
     fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd_ < 0) {
-        Fail(std::strerror(errno));
+        // A named pipe without a reader fails with "No such device or address": say what is there.
+        const std::string reason = std::strerror(errno);
+        const std::string kind = engine::SafeFile::WhyNotReplaceable(path_);
+        Fail(kind.empty() ? reason : kind);
         return false;
     }
     struct stat st {};
     if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd_);
         fd_ = -1;
-        Fail("not a regular file");
+        const std::string kind = engine::SafeFile::WhyNotReplaceable(path_);
+        Fail(kind.empty() ? "not a regular file" : kind);
         return false;
     }
     size_ = static_cast<long long>(st.st_size);
