@@ -81,7 +81,10 @@ bool Settings::OpenFile(int flags, const std::string& name) {
     const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
-    if (flags & SQLITE_OPEN_READWRITE) SaveFailed("cannot open " + path_ + ": " + why);
+    if (flags & SQLITE_OPEN_READWRITE) {
+        readOnly_ = true;  // nothing open to commit to
+        SaveFailed("cannot open " + path_ + ": " + why);
+    }
     return false;
 }
 
@@ -117,6 +120,10 @@ void Settings::Open() {
     // Without a limit the log keeps the largest size it ever reached; on a nearly full disk that space
     // is what the next commit needs.
     Exec(db_, ("PRAGMA journal_size_limit=" + std::to_string(kWalLimitBytes)).c_str());
+    // A commit that leaves the log past this many pages copies it into the database (a checkpoint), so the
+    // next commit starts the log over; by default that waits for about 4 MB. Checkpoints are what syncs
+    // to disk in this mode, so not every commit makes one: small commits share it.
+    Exec(db_, ("PRAGMA wal_autocheckpoint=" + std::to_string(kWalLimitBytes / 4096)).c_str());
     Exec(db_,
          "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, type INTEGER NOT NULL, "
          "ivalue INTEGER, fvalue REAL, svalue TEXT)");
@@ -185,8 +192,8 @@ void Settings::SaveFailed(const std::string& reason) {
         return;
     }
     saveProblem_ = reason;
-    Log::Error("settings: cannot save: " + reason +
-               "; progress is kept for this session and saving is retried");
+    Log::Error("settings: cannot save: " + reason + "; progress is kept for this session" +
+               (readOnly_ ? "" : " and saving is retried"));
     saveFailed.Invoke(reason);
 }
 
@@ -281,9 +288,6 @@ bool Settings::Commit() {
     }
     dirty_.clear();
     clearAll_ = false;
-    // Copies the log into the database now, so that the next commit starts the log over (cut back to
-    // kWalLimitBytes) instead of growing it until the automatic checkpoint at about 4 MB.
-    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (!saveProblem_.empty()) {
         Log::Info("settings: saving works again (" + path_ + ")");
         saveProblem_.clear();

@@ -11,12 +11,12 @@
 // A key holds one type; reading it as another type gives the default.
 // A database that is damaged or of another layout is renamed to "<path>.damaged-N" (never deleted), a
 // fresh one is started, and one error line says so.
-// The write-ahead log is checkpointed after every commit and kept under kWalLimitBytes, so a nearly full
-// disk is not filled by it. A commit that fails (a full disk, a read-only folder) keeps the writes in memory
-// and is tried again on later frames; the first failure of a run of them is one error line and raises
-// saveFailed, the next success one info line. A store that can only be read (a read-only file or folder)
-// is read all the same, so the player keeps the progress that is there, and reports once that it cannot
-// save.
+// The write-ahead log is checkpointed after a commit that takes it past kWalLimitBytes, and cut back to
+// that size, so a nearly full disk is not filled by it. A commit that fails (a full disk, a read-only folder)
+// keeps the writes in memory and is tried again on later frames; the first failure of a run of them is one
+// error line and raises saveFailed, the next success one info line. A store that can only be read (a
+// read-only file or folder) is read all the same, so the player keeps the progress that is there, and reports
+// once that it cannot save.
 #include <cstdint>
 #include <map>
 #include <memory>
