@@ -43,12 +43,18 @@ void ExceptionLogger::Start() {
     while (root->transform()->parent()) root = root->transform()->parent()->gameObject();
     engine::Object::DontDestroyOnLoad(root);
     if (engine::Application::persistentDataPath().empty()) return;
-    std::string path = LogPath();
-    std::error_code ec;
     // The last run's log is what a player's failure report needs: keep it instead of overwriting it.
+    OpenNew();
+    engine::Log::Info(LogPath());
+}
+
+void ExceptionLogger::OpenNew() {
+    if (SW.is_open()) SW.close();
+    const std::string path = LogPath();
+    std::error_code ec;
     if (std::filesystem::exists(path, ec)) std::filesystem::rename(path, PreviousLogPath(), ec);
     SW.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
-    engine::Log::Info(path);
+    written_ = 0;
 }
 
 void ExceptionLogger::OnEnable() {
@@ -67,9 +73,15 @@ void ExceptionLogger::HandleLog(const std::string& logString, const std::string&
                                 engine::LogType type) {
     if (type != engine::LogType::Error && type != engine::LogType::Exception) return;
     if (!SW.is_open()) return;
-    SW << "Logged at: " << engine::DateText::Format(OrbKit::Utils::DateTime::Now().ticks)
-       << " - Log Desc: " << OneLine(logString) << " -Trace: " << OneLine(stackTrace)
-       << " - Type: " << engine::LogTypeName(type) << '\n';
+    const std::string line = "Logged at: " + engine::DateText::Format(OrbKit::Utils::DateTime::Now().ticks) +
+                             " - Log Desc: " + OneLine(logString) + " -Trace: " + OneLine(stackTrace) +
+                             " - Type: " + engine::LogTypeName(type) + "\n";
+    if (written_ > 0 && written_ + static_cast<long long>(line.size()) > MaxLogBytes) {
+        OpenNew();
+        if (!SW.is_open()) return;
+    }
+    SW << line;
+    written_ += static_cast<long long>(line.size());
     // Written through at once: the line must survive the crash it may be reporting.
     SW.flush();
 }
@@ -80,4 +92,5 @@ void ExceptionLogger::OnDestroy() {
 
 void ExceptionLogger::Bind(engine::ComponentBinder<ExceptionLogger>& b) {
     b.Field("LogFileName", &ExceptionLogger::LogFileName);
+    b.Field("MaxLogBytes", &ExceptionLogger::MaxLogBytes);
 }

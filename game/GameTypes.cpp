@@ -12,6 +12,7 @@
 #include "game/InitMgr.h"
 #include "game/InitStarter.h"
 #include "game/PanelFit.h"
+#include "game/SaveFailureNotice.h"
 #include "game/SendMsgBtn.h"
 #include "game/TimeLineMgr.h"
 #include "game/VizSignals.h"
@@ -41,6 +42,7 @@ void RegisterTypes() {
     ComponentTypes::Register<VizSignalMgr>("VizSignalMgr");
     ComponentTypes::Register<ClearSceneData>("ClearSceneData");
     ComponentTypes::Register<GameTracking>("GameTracking");
+    ComponentTypes::Register<SaveFailureNotice>("SaveFailureNotice");
     InstallCurrentLevelHook();
 }
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include "app/crossroads/DrawTargets.h"
@@ -22,6 +22,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneManager.h"
+#include "engine/files/SafeFile.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/ScriptedInput.h"
 #include "engine/render/Screen.h"
@@ -42,7 +43,7 @@ const char* kUsage =
     "  --headless            run without a window\n"
     "  --frames N            step N frames, then quit (default: 600 headless, or a recording's own length;\n"
     "                        until closed in a window)\n"
-    "  --frame-time S        seconds per frame when headless (default 0.016667)\n"
+    "  --frame-time S        seconds per frame when headless, 0.0001 to 10 (default 0.016667)\n"
     "  --screenshot FILE     draw the frame after the last step and write it as a PNG (headless unless\n"
     "                        --window is given)\n"
     "  --width W, --height H the screen's size in pixels (default 540 x 960, a phone held upright)\n"
@@ -117,9 +118,13 @@ int main(int argc, char** argv) {
         } else if (arg == "--frames") {
             if (!value(v) || !ParseInt(v, frames) || frames < 0) return Fail("--frames needs a count");
         } else if (arg == "--frame-time") {
+            // Frames are stepped in float seconds: a time that is not a number, or one that rounds to 0,
+            // would hold the game still for ever.
             char* end = nullptr;
-            if (!value(v) || (frameTime = std::strtod(v.c_str(), &end)) <= 0 || *end)
-                return Fail("--frame-time needs seconds");
+            if (!value(v) || ((frameTime = std::strtod(v.c_str(), &end)), *end) || v.empty() ||
+                !(frameTime >= engine::ScriptedInput::kMinFrameTime &&
+                  frameTime <= engine::ScriptedInput::kMaxFrameTime))
+                return Fail("--frame-time needs seconds from 0.0001 to 10");
         } else if (arg == "--screenshot") {
             if (!value(screenshot) || screenshot.empty()) return Fail("--screenshot needs a file name");
         } else if (arg == "--width") {
@@ -167,11 +172,15 @@ int main(int argc, char** argv) {
 
     std::string script;
     if (!inputScript.empty()) {
-        std::ifstream in(inputScript, std::ios::binary);
-        if (!in) return Fail("cannot read " + inputScript);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        script = ss.str();
+        std::string error;
+        std::optional<std::string> text = engine::ScriptedInput::ReadFile(inputScript, error);
+        if (!text) return Fail(error);
+        script = std::move(*text);
+    }
+    // Opening a named pipe to write would wait for a reader; a device is no recording.
+    if (!recordFile.empty()) {
+        if (std::string why = engine::SafeFile::WhyNotReplaceable(recordFile); !why.empty())
+            return Fail("cannot write " + recordFile + ": " + why);
     }
 
     // A settings file named on the command line must be there and readable: running on defaults the

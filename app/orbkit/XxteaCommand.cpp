@@ -2,13 +2,16 @@
 
 #include "app/orbkit/Command.h"
 #include "app/orbkit/CommandGroups.h"
+#include "engine/files/SafeFile.h"
 #include "orbkit/services/OrbBase64.h"
 #include "orbkit/services/OrbXXTea.h"
-#include "orbkit/utils/FileUtil.h"
 
 namespace orbkit_tool {
 
 namespace {
+
+// A key is a short text; a file far larger than any key is a mistake.
+constexpr size_t kMaxKeyFileBytes = 64 * 1024;
 
 constexpr const char* kGroupUsage = "orbkit xxtea encrypt|decrypt (--key KEY | --key-file FILE) [--base64]";
 
@@ -38,8 +41,15 @@ std::string KeyOf(const Options& options) {
     if (inLine == inFile) throw CommandError("give the key with exactly one of --key and --key-file");
     if (inLine) return options.values.at("--key");
     const std::string& path = options.values.at("--key-file");
-    std::optional<std::string> key = OrbKit::Utils::FileUtil::ReadAllText(path);
-    if (!key) throw CommandError("cannot read key file " + path);
+    // A key is a line of text: a device (/dev/zero) or a named pipe at the path is refused, not read.
+    std::string why;
+    std::optional<std::string> key = engine::SafeFile::ReadText(path, kMaxKeyFileBytes, &why);
+    if (!key) {
+        const size_t reason = why.find(path + ": ");  // "cannot read P: a device, not a regular file"
+        throw CommandError("cannot read key file " + path + ": " +
+                           (reason == std::string::npos ? why : why.substr(reason + path.size() + 2)));
+    }
+    if (key->starts_with("\xEF\xBB\xBF")) key->erase(0, 3);  // a byte order mark is no part of the key
     if (key->ends_with("\r\n"))
         key->resize(key->size() - 2);
     else if (key->ends_with('\n'))

@@ -1,6 +1,6 @@
 // The engine's hot paths: a frame of many updating objects (against a plain array loop), reference checks,
-// routine resumes, instantiating a template of 100 objects, and tearing down scenes of 10 k to 1 M
-// components.
+// routine resumes, instantiating a template of 100 objects, tearing down scenes of 10 k to 1 M
+// components, and parsing input scripts.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,6 +13,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/ScriptedInput.h"
 
 using namespace engine;
 
@@ -194,6 +195,26 @@ void BM_QuitTeardown(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_QuitTeardown)->Apply(TeardownSizes);
+
+// Parsing an input script of 400 k lines, in frame order and in reverse: both take time linear in the lines
+// (the events are sorted once, not inserted one by one).
+void BM_ParseInputScript(benchmark::State& state) {
+    const bool reversed = state.range(0) != 0;
+    constexpr int kLines = 400'000;
+    std::string text;
+    for (int i = 0; i < kLines; ++i) {
+        const int frame = reversed ? kLines - i : i + 1;
+        text += std::to_string(frame) + " move " + std::to_string(i % 500) + " 20\n";
+    }
+    Engine engine(Quiet());
+    for (auto _ : state) {
+        ScriptedInput script;
+        std::string error;
+        benchmark::DoNotOptimize(script.Parse(text, error));
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_ParseInputScript)->ArgName("reversed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

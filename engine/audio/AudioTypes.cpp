@@ -1,24 +1,28 @@
 #include "engine/audio/AudioTypes.h"
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentBinder.h"
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
+#include "engine/files/SafeFile.h"
 
 namespace engine {
 
 namespace {
+// A sound of the game is seconds long; far more than this is no clip of ours (or a device).
+constexpr size_t kMaxClipFileBytes = size_t{256} << 20;
+
 std::shared_ptr<AudioClip> LoadClip(const std::string& file, const std::string& path) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("AudioClip: cannot read '" + file + "'");
+    std::string why;
+    std::optional<std::string> read = SafeFile::ReadText(file, kMaxClipFileBytes, &why);
+    if (!read) {
+        Log::Error("AudioClip: " + why);
         return nullptr;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string& bytes = *read;
     std::string error;
     std::shared_ptr<AudioClip> clip;
     if (file.size() >= 5 && file.compare(file.size() - 5, 5, ".tone") == 0) {

@@ -84,6 +84,10 @@ bool Config::LoadText(const std::string& text, const std::string& origin, std::s
                 return Report(origin + ":" + std::to_string(number) + ": bad section header", error);
             }
             section = Trim(t.substr(1, t.size() - 2));
+            sections_.insert(section);
+            if (!knownSections_.empty() && !knownSections_.count(section))
+                Log::Warning("config: " + origin + ":" + std::to_string(number) + ": unknown section [" +
+                             section + "]");
             continue;
         }
         size_t eq = t.find('=');
@@ -92,9 +96,19 @@ bool Config::LoadText(const std::string& text, const std::string& origin, std::s
             return Report(origin + ":" + std::to_string(number) + ": expected key = value", error);
         }
         std::string key = Trim(t.substr(0, eq));
-        values_[section.empty() ? key : section + "." + key] = value;
+        const std::string full = section.empty() ? key : section + "." + key;
+        // Keys of an unknown section were warned about with their section.
+        if (!knownKeys_.empty() && !knownKeys_.count(full) &&
+            (section.empty() || knownSections_.count(section)))
+            Log::Warning("config: " + origin + ":" + std::to_string(number) + ": unknown key '" + full + "'");
+        values_[full] = value;
     }
     return true;
+}
+
+void Config::KnowLoadedKeys() {
+    for (const auto& [key, value] : values_) knownKeys_.insert(key);
+    knownSections_ = sections_;
 }
 
 std::string Config::EnvironmentName(const std::string& key) {

@@ -22,6 +22,10 @@ public:
     bool LoadFile(const std::string& path, bool optional, std::string* error = nullptr);
     bool LoadText(const std::string& text, const std::string& origin, std::string* error = nullptr);
     void Set(const std::string& key, const std::string& value) { values_[key] = value; }
+    // Takes the sections and keys read so far (the default file's) as the known ones: a later file that
+    // names another section or key gets one warning for each ("config: my.toml:3: unknown key
+    // 'tracker.tiemout'"), since a misspelt setting would otherwise change nothing without a word.
+    void KnowLoadedKeys();
 
     bool Has(const std::string& key) const;
     std::string String(const std::string& key, const std::string& def = "") const;
@@ -52,7 +56,9 @@ private:
     template <typename T>
     T Refuse(const std::string& key, const std::string& value, const std::string& why, T def) const;
     std::map<std::string, std::string> values_;
-    mutable std::set<std::string> refused_;  // "key=value" already reported
+    std::set<std::string> sections_;                   // every section header read
+    std::set<std::string> knownKeys_, knownSections_;  // empty: every key is welcome
+    mutable std::set<std::string> refused_;            // "key=value" already reported
 };
 
 }  // namespace engine

@@ -43,7 +43,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     settings_ = std::make_unique<Settings>(config_.dataDir.empty() ? std::string()
                                                                    : config_.dataDir + "/settings.db");
     deployment_ = std::make_unique<Config>();
-    if (!config_.assetsDir.empty()) deployment_->LoadFile(config_.assetsDir + "/config/default.toml", false);
+    if (!config_.assetsDir.empty()) {
+        deployment_->LoadFile(config_.assetsDir + "/config/default.toml", false);
+        deployment_->KnowLoadedKeys();  // the default file names every setting there is
+    }
     if (!config_.userConfigFile.empty()) deployment_->LoadFile(config_.userConfigFile, false);
 
     scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));

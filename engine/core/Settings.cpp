@@ -76,19 +76,22 @@ Settings::~Settings() {
     if (db_) sqlite3_close(db_);
 }
 
-bool Settings::OpenFile() {
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        Log::Error("settings: cannot open " + path_ + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory"));
-        if (db_) sqlite3_close(db_);
-        db_ = nullptr;
-        return false;
+bool Settings::OpenFile(int flags, const std::string& name) {
+    if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) == SQLITE_OK) return true;
+    const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+    if (flags & SQLITE_OPEN_READWRITE) {
+        readOnly_ = true;  // nothing open to commit to
+        SaveFailed("cannot open " + path_ + ": " + why);
     }
-    return true;
+    return false;
 }
 
 void Settings::Open() {
-    if (!OpenFile()) return;
+    if (!OpenFile(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, path_)) return;
+    // A file or folder the game may not write is opened for reading by SQLite: read what is there.
+    if (sqlite3_db_readonly(db_, "main") == 1) return OpenReadOnly();
     // A database that is damaged or not ours would run the game on defaults and fail every save: it is
     // kept aside (with its journal files), never deleted, and a fresh one takes its place.
     if (std::string problem = Problem(db_); !problem.empty()) {
@@ -109,36 +112,89 @@ void Settings::Open() {
         }
         Log::Error("settings: " + path_ + " cannot be used (" + problem + "); kept as " + aside +
                    ", starting with fresh settings");
-        if (!OpenFile()) return;
+        if (!OpenFile(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, path_)) return;
     }
     sqlite3_busy_timeout(db_, 2000);
     Exec(db_, "PRAGMA journal_mode=WAL");
     Exec(db_, "PRAGMA synchronous=NORMAL");
+    // Without a limit the log keeps the largest size it ever reached; on a nearly full disk that space
+    // is what the next commit needs.
+    Exec(db_, ("PRAGMA journal_size_limit=" + std::to_string(kWalLimitBytes)).c_str());
+    // A commit that leaves the log past this many pages copies it into the database (a checkpoint), so the
+    // next commit starts the log over; by default that waits for about 4 MB. Checkpoints are what syncs
+    // to disk in this mode, so not every commit makes one: small commits share it.
+    Exec(db_, ("PRAGMA wal_autocheckpoint=" + std::to_string(kWalLimitBytes / 4096)).c_str());
     Exec(db_,
          "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, type INTEGER NOT NULL, "
          "ivalue INTEGER, fvalue REAL, svalue TEXT)");
+    if (!Load()) OpenReadOnly();
+}
+
+// The stored values, or false when they cannot be read (nothing is changed then).
+bool Settings::Load() {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT key, type, ivalue, fvalue, svalue FROM settings", -1, &st, nullptr) !=
         SQLITE_OK)
-        return;
-    while (sqlite3_step(st) == SQLITE_ROW) {
+        return false;
+    std::map<std::string, Value> loaded;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
                         sqlite3_column_bytes(st, 0));
         switch (sqlite3_column_int(st, 1)) {
             case kInt:
-                values_[key] = static_cast<int32_t>(sqlite3_column_int64(st, 2));
+                loaded[key] = static_cast<int32_t>(sqlite3_column_int64(st, 2));
                 break;
             case kFloat:
-                values_[key] = static_cast<float>(sqlite3_column_double(st, 3));
+                loaded[key] = static_cast<float>(sqlite3_column_double(st, 3));
                 break;
             default: {
                 const unsigned char* text = sqlite3_column_text(st, 4);
-                values_[key] =
+                loaded[key] =
                     std::string(text ? reinterpret_cast<const char*>(text) : "", sqlite3_column_bytes(st, 4));
             }
         }
     }
     sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return false;
+    values_ = std::move(loaded);
+    return true;
+}
+
+// The store cannot be written: its values are read (through the write-ahead log when SQLite can use it
+// read-only, else from the main file as it is), and the session keeps its progress in memory.
+void Settings::OpenReadOnly() {
+    readOnly_ = true;
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+    bool read = OpenFile(SQLITE_OPEN_READONLY, path_) && Load();
+    if (!read) {
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+        // A read-only folder without the log's index file: only an immutable open reads the file.
+        std::string uri = "file:";
+        for (char c : path_) {
+            if (c == '%' || c == '?' || c == '#')
+                uri += c == '%' ? "%25" : c == '?' ? "%3f" : "%23";
+            else
+                uri += c;
+        }
+        read = OpenFile(SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, uri + "?immutable=1") && Load();
+    }
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+    SaveFailed(path_ + (read ? " can only be read" : " can be neither written nor read"));
+}
+
+void Settings::SaveFailed(const std::string& reason) {
+    if (!saveProblem_.empty()) {
+        saveProblem_ = reason;
+        return;
+    }
+    saveProblem_ = reason;
+    Log::Error("settings: cannot save: " + reason + "; progress is kept for this session" +
+               (readOnly_ ? "" : " and saving is retried"));
+    saveFailed.Invoke(reason);
 }
 
 int Settings::Int(const std::string& key, int def) const {
@@ -182,10 +238,14 @@ void Settings::RemoveAll() {
 }
 
 bool Settings::Commit() {
-    if (!db_ || (dirty_.empty() && !clearAll_)) return true;
-    if (!Exec(db_, "BEGIN IMMEDIATE")) return false;
-    bool ok = true;
-    if (clearAll_) ok = Exec(db_, "DELETE FROM settings");
+    if (dirty_.empty() && !clearAll_) return true;
+    if (readOnly_) return false;
+    if (!db_) return path_.empty();
+    auto exec = [this](const char* sql) {
+        return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    bool ok = exec("BEGIN IMMEDIATE");
+    if (ok && clearAll_) ok = exec("DELETE FROM settings");
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* del = nullptr;
     ok = ok &&
@@ -217,14 +277,21 @@ bool Settings::Commit() {
     }
     sqlite3_finalize(put);
     sqlite3_finalize(del);
+    ok = ok && exec("COMMIT");
     if (!ok) {
-        Log::Error(std::string("settings: write failed: ") + sqlite3_errmsg(db_));
-        Exec(db_, "ROLLBACK");
+        const std::string why = sqlite3_errmsg(db_);
+        // A COMMIT that failed (a full disk) leaves the transaction open: without the rollback every
+        // later BEGIN would fail too, for the rest of the session.
+        if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+        SaveFailed(path_ + ": " + why);
         return false;  // kept dirty: the next frame tries again
     }
-    if (!Exec(db_, "COMMIT")) return false;
     dirty_.clear();
     clearAll_ = false;
+    if (!saveProblem_.empty()) {
+        Log::Info("settings: saving works again (" + path_ + ")");
+        saveProblem_.clear();
+    }
     return true;
 }
 

@@ -11,11 +11,19 @@
 // A key holds one type; reading it as another type gives the default.
 // A database that is damaged or of another layout is renamed to "<path>.damaged-N" (never deleted), a
 // fresh one is started, and one error line says so.
+// The write-ahead log is checkpointed after a commit that takes it past kWalLimitBytes, and cut back to
+// that size, so a nearly full disk is not filled by it. A commit that fails (a full disk, a read-only folder)
+// keeps the writes in memory and is tried again on later frames; the first failure of a run of them is one
+// error line and raises saveFailed, the next success one info line. A store that can only be read (a
+// read-only file or folder) is read all the same, so the player keeps the progress that is there, and reports
+// once that it cannot save.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <variant>
+
+#include "engine/core/Event.h"
 
 struct sqlite3;
 
@@ -56,10 +64,22 @@ public:
     void FlushFrame() { Commit(); }
     const std::string& path() const { return path_; }
 
+    // Whether the last commit (or the opening) left the store unable to save, and why.
+    bool saveFailing() const { return !saveProblem_.empty(); }
+    const std::string& saveProblem() const { return saveProblem_; }
+    // Raised (with the reason) when saving starts to fail: once per run of failed commits.
+    Event<void(const std::string&)> saveFailed;
+
+    // The size the write-ahead log is cut back to after a checkpoint.
+    static constexpr int64_t kWalLimitBytes = 64 * 1024;
+
 private:
     using Value = std::variant<int32_t, float, std::string>;
     void Open();
-    bool OpenFile();
+    bool OpenFile(int flags, const std::string& name);
+    bool Load();
+    void OpenReadOnly();
+    void SaveFailed(const std::string& reason);
     void MarkDirty(const std::string& key) { dirty_[key] = true; }
 
     std::string path_;
@@ -67,6 +87,8 @@ private:
     std::map<std::string, Value> values_;
     std::map<std::string, bool> dirty_;  // true: write; false: delete
     bool clearAll_ = false;
+    bool readOnly_ = false;    // opened for reading only: no commit is tried
+    std::string saveProblem_;  // why saving fails now; empty while it works
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/data/DataParser.h"
 
+#include "engine/files/SafeFile.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -242,14 +244,14 @@ std::optional<DataValue> DataParser::Parse(std::string_view text, const std::str
 
 std::optional<DataValue> DataParser::ParseFile(const std::string& path, const std::string& origin,
                                                std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = origin + ": cannot read " + path;
+    // A named pipe would stop the load, a device or a huge (sparse) file would take all memory.
+    std::string why;
+    std::optional<std::string> text = SafeFile::ReadText(path, kMaxFileBytes, &why);
+    if (!text) {
+        error = origin + ": " + why;
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), origin, error);
+    return Parse(*text, origin, error);
 }
 
 }  // namespace engine

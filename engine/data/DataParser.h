@@ -16,8 +16,11 @@ class DataParser {
 public:
     // Nesting deeper than this is refused (data files never need it; it keeps the parser's stack bounded).
     static constexpr int kMaxDepth = 200;
+    // Data files are read only when they are regular files of at most this size (scenes are kilobytes).
+    static constexpr size_t kMaxFileBytes = size_t{64} << 20;
     static std::optional<DataValue> Parse(std::string_view text, const std::string& origin,
                                           std::string& error);
+    // "origin: cannot read <path>: a named pipe, not a regular file" when the file cannot be read.
     static std::optional<DataValue> ParseFile(const std::string& path, const std::string& origin,
                                               std::string& error);
 };

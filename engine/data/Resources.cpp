@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/DataParser.h"
 #include "engine/data/ObjectBuilder.h"
+#include "engine/files/SafeFile.h"
 
 namespace engine {
 
@@ -42,13 +42,15 @@ Cache& C() {
         c.loaders[std::type_index(typeid(TextAsset))] = {
             {".txt", ".json", ".csv", ".tsv", ".bytes", ""},
             [](const std::string& full, const std::string& path) -> std::shared_ptr<void> {
-                std::ifstream in(full, std::ios::binary);
-                if (!in) return nullptr;
-                std::stringstream ss;
-                ss << in.rdbuf();
+                std::string why;
+                std::optional<std::string> text = SafeFile::ReadText(full, DataParser::kMaxFileBytes, &why);
+                if (!text) {
+                    Log::Warning("Resources: " + why);
+                    return nullptr;
+                }
                 auto t = std::make_shared<TextAsset>();
                 t->name = path;
-                t->text = ss.str();
+                t->text = std::move(*text);
                 return t;
             }};
     }

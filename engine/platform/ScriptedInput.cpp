@@ -1,10 +1,13 @@
 #include "engine/platform/ScriptedInput.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "engine/core/Time.h"
+#include "engine/files/SafeFile.h"
 #include "engine/platform/Input.h"
 
 namespace engine {
@@ -37,9 +40,13 @@ ScriptedInput& ScriptedInput::Click(int frame, Vector2 p) {
     return PointerDown(frame, p).PointerUp(frame + 1, p);
 }
 
+std::optional<std::string> ScriptedInput::ReadFile(const std::string& path, std::string& error) {
+    return SafeFile::ReadText(path, kMaxScriptBytes, &error);
+}
+
 ScriptedInput& ScriptedInput::Drag(int frame, Vector2 from, Vector2 to, int moves) {
     PointerDown(frame, from);
-    if (moves < 1) moves = 1;
+    moves = std::clamp(moves, 1, kMaxDragMoves);
     for (int i = 1; i <= moves; ++i)
         PointerMove(frame + i, Vector2::LerpUnclamped(from, to, float(i) / float(moves)));
     return PointerUp(frame + moves + 1, to);
@@ -141,18 +148,23 @@ bool ScriptedInput::Parse(const std::string& text, std::string& error) {
         error = "input script line " + std::to_string(lineNo) + ": " + why;
         return false;
     };
+    const std::string frameRange = "frames count from 1 to " + std::to_string(kMaxFrame);
     while (std::getline(in, line)) {
         ++lineNo;
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
-        int frame = 0;
-        std::string action;
-        if (!(words >> frame)) {
-            std::string rest;
-            if (std::istringstream(line) >> rest) return fail("expected a frame number");
-            continue;  // blank
-        }
-        if (frame < 1) return fail("frames count from 1");
+        std::string frameText, action;
+        if (!(words >> frameText)) continue;  // blank
+        // Read wide, so that a frame past the int range is reported instead of wrapping.
+        char* rest = nullptr;
+        errno = 0;
+        const long long wideFrame = std::strtoll(frameText.c_str(), &rest, 10);
+        if (rest == frameText.c_str() || *rest != '\0') return fail("expected a frame number");
+        if (errno == ERANGE || wideFrame < 1 || wideFrame > kMaxFrame) return fail(frameRange);
+        const int frame = static_cast<int>(wideFrame);
+        // Up to kMaxDragMoves + 1 frames after `frame` are named below: no sum here can pass INT_MAX.
+        if (parsed.size() > kMaxEvents)
+            return fail("more than " + std::to_string(kMaxEvents) + " events in one script");
         if (!(words >> action)) return fail("expected an action after the frame");
         auto numbers = [&](int n, float* out) {
             for (int i = 0; i < n; ++i)
@@ -175,9 +187,13 @@ bool ScriptedInput::Parse(const std::string& text, std::string& error) {
             add(frame, InputEvent::PointerDown({v[0], v[1]}));
             add(frame + 1, InputEvent::PointerUp({v[0], v[1]}));
         } else if (action == "drag") {
-            if (!numbers(5, v) || v[4] < 1) return fail("expected x1 y1 x2 y2 moves");
+            if (!numbers(5, v)) return fail("expected x1 y1 x2 y2 moves");
+            if (!(v[4] >= 1 && v[4] <= kMaxDragMoves))
+                return fail("a drag takes 1 to " + std::to_string(kMaxDragMoves) + " moves");
             Vector2 a{v[0], v[1]}, b{v[2], v[3]};
             int moves = static_cast<int>(v[4]);
+            if (parsed.size() + static_cast<size_t>(moves) > kMaxEvents)
+                return fail("more than " + std::to_string(kMaxEvents) + " events in one script");
             add(frame, InputEvent::PointerDown(a));
             for (int i = 1; i <= moves; ++i)
                 add(frame + i,
@@ -211,7 +227,12 @@ bool ScriptedInput::Parse(const std::string& text, std::string& error) {
                 return fail("unknown touch phase '" + phase + "'");
             add(frame, InputEvent::Touch(k, finger, {v[0], v[1]}));
         } else if (action == "dt") {
-            if (!numbers(1, v) || !(v[0] > 0)) return fail("expected a time step in seconds above 0");
+            if (!numbers(1, v) || !(v[0] >= kMinFrameTime && v[0] <= kMaxFrameTime)) {
+                char range[96];
+                std::snprintf(range, sizeof range, "expected a time step of %g to %g seconds",
+                              static_cast<double>(kMinFrameTime), static_cast<double>(kMaxFrameTime));
+                return fail(range);
+            }
             times[frame] = v[0];
         } else if (action == "screen") {
             int w = 0, h = 0;
@@ -229,7 +250,12 @@ bool ScriptedInput::Parse(const std::string& text, std::string& error) {
             return fail("unknown action '" + action + "'");
         }
     }
-    for (auto& [f, e] : parsed) At(f, e);
+    // Appended, then sorted once (stable: equal frames keep the order added, after the events already
+    // there); inserting each one in place would cost time quadratic in a script given in reverse order.
+    events_.reserve(events_.size() + parsed.size());
+    for (auto& [f, e] : parsed) events_.push_back({f, e});
+    std::stable_sort(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(),
+                     [](const Timed& a, const Timed& b) { return a.frame < b.frame; });
     for (auto& [f, dt] : times) frameTimes_[f] = dt;
     for (auto& [f, size] : screens) screenSizes_[f] = size;
     endFrame_ = std::max(endFrame_, end);

@@ -20,6 +20,10 @@
 //   1 dt 0.016666668         1 screen 540 960         240 end
 // A runner steps frame n with frameTime(n) on a screen of screenSize(n) when the script has them, and stops
 // after endFrame().
+// Limits (a script is outside input: a short line must not take the machine's memory or wrap a counter):
+// frames 1..kMaxFrame, a drag of 1..kMaxDragMoves moves, at most kMaxEvents events in all, time steps of
+// kMinFrameTime..kMaxFrameTime seconds; a line beyond them is an error naming the line and the limit.
+// A script file is read whole when it is a regular file of at most kMaxScriptBytes (ReadFile).
 #include <map>
 #include <optional>
 #include <string>
@@ -37,6 +41,17 @@ public:
     ScriptedInput(const ScriptedInput&) = delete;
     ScriptedInput& operator=(const ScriptedInput&) = delete;
 
+    static constexpr int kMaxFrame = 1'000'000'000;  // about 190 days at 60 frames a second
+    static constexpr int kMaxDragMoves = 100'000;
+    static constexpr size_t kMaxEvents = 1'000'000;
+    static constexpr size_t kMaxScriptBytes = size_t{64} << 20;
+    static constexpr float kMinFrameTime = 1e-4f, kMaxFrameTime = 10.0f;
+
+    // The text of a script file, or nullopt with the reason in error (missing, not a regular file, larger
+    // than kMaxScriptBytes).
+    static std::optional<std::string> ReadFile(const std::string& path, std::string& error);
+
+    // Frames up to kMaxFrame; a drag's moves are held to 1..kMaxDragMoves.
     ScriptedInput& At(int frame, const InputEvent& event);
     ScriptedInput& PointerDown(int frame, Vector2 p, int button = 0);
     ScriptedInput& PointerUp(int frame, Vector2 p, int button = 0);

@@ -4,16 +4,21 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
+#include "engine/files/SafeFile.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {
+
+namespace {
+// Font files are a few hundred kilobytes; far more than this is no font of ours (or a device).
+constexpr size_t kMaxFontFileBytes = size_t{64} << 20;
+}  // namespace
 
 namespace {
 
@@ -72,16 +77,15 @@ void DecodeUtf8(std::string_view s, std::vector<char32_t>& out) {
 std::shared_ptr<Font> Font::LoadFile(const std::string& path) {
     FT_Library lib = Library();
     if (!lib) return nullptr;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("Font: cannot read " + path);
+    std::string why;
+    std::optional<std::string> bytes = SafeFile::ReadText(path, kMaxFontFileBytes, &why);
+    if (!bytes) {
+        Log::Error("Font: " + why);
         return nullptr;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     std::shared_ptr<Font> font(new Font());
     font->face_ = std::make_unique<Face>();
-    font->face_->bytes = ss.str();
+    font->face_->bytes = std::move(*bytes);
     const auto* data = reinterpret_cast<const FT_Byte*>(font->face_->bytes.data());
     if (FT_New_Memory_Face(lib, data, static_cast<FT_Long>(font->face_->bytes.size()), 0,
                            &font->face_->face) != 0) {

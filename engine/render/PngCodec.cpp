@@ -2,30 +2,29 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <memory>
+#include <optional>
+
+#include "engine/files/SafeFile.h"
 
 namespace engine {
 
 namespace {
-struct FileCloser {
-    void operator()(FILE* f) const {
-        if (f) std::fclose(f);
-    }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
+// An image of kMaxPngSide squared, stored without compression, fits well within this.
+constexpr size_t kMaxPngFileBytes = size_t{256} << 20;
 }  // namespace
 
 bool ReadPng(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height,
              std::string& error) {
-    File f(std::fopen(path.c_str(), "rb"));
-    if (!f) {
-        error = "cannot open '" + path + "'";
+    // Read whole first: a named pipe or a device at the path must not stop or flood the load.
+    std::string why;
+    std::optional<std::vector<uint8_t>> bytes = SafeFile::Read(path, kMaxPngFileBytes, &why);
+    if (!bytes) {
+        error = why;
         return false;
     }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_stdio(&image, f.get())) {
+    if (!png_image_begin_read_from_memory(&image, bytes->data(), bytes->size())) {
         error = "'" + path + "' is not a readable PNG: " + image.message;
         return false;
     }

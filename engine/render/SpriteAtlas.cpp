@@ -1,12 +1,12 @@
 #include "engine/render/SpriteAtlas.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/data/DataParser.h"
 #include "engine/data/Resources.h"
+#include "engine/files/SafeFile.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/ShapeRasterizer.h"
 
@@ -263,17 +263,16 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const std::string& text, const s
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::LoadFile(const std::string& fullPath,
                                                    const std::string& resourcePath) {
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) {
-        Log::Error("SpriteAtlas: cannot read " + fullPath);
+    std::string why;
+    std::optional<std::string> text = SafeFile::ReadText(fullPath, DataParser::kMaxFileBytes, &why);
+    if (!text) {
+        Log::Error("SpriteAtlas: " + why);
         return nullptr;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     std::string error;
     std::string assets = Resources::AssetsDir();
     auto atlas =
-        Parse(ss.str(), resourcePath + ".atlas", std::filesystem::path(fullPath).parent_path().string(),
+        Parse(*text, resourcePath + ".atlas", std::filesystem::path(fullPath).parent_path().string(),
               assets.empty() ? std::filesystem::path(fullPath).parent_path().string() : assets, error);
     if (!atlas) {
         Log::Error(error);

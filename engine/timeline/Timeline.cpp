@@ -1,6 +1,7 @@
 #include "engine/timeline/Timeline.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engine/core/ComponentBinder.h"
@@ -87,6 +88,9 @@ void Timeline::Read(Timeline& out, const DataValue& v, DataContext& ctx) {
         if (key == "duration") {
             FieldCodec<double>::Read(out.duration, member, ctx);
             if (out.duration < 0) ctx.Error(member, "a duration cannot be negative");
+            // 1e400 reads as infinity: a level that never ends is stuck, not long.
+            if (!std::isfinite(out.duration) || out.duration > kMaxSeconds)
+                ctx.Error(member, "a duration is at most " + std::to_string(int(kMaxSeconds)) + " seconds");
         } else if (key == "tracks") {
             if (!member.IsArray()) {
                 ctx.Error(member, "expected an array of tracks");
@@ -120,6 +124,10 @@ void Timeline::Read(Timeline& out, const DataValue& v, DataContext& ctx) {
                     else if (!made->ReadMember(name, value, ctx))
                         ctx.Error(value, "unknown member '" + name + "' of a " + type->text + " track");
                 }
+                // A clip, key or marker far out (or at infinity) makes the timeline last as long.
+                if (!(made->End() <= kMaxSeconds))
+                    ctx.Error(t,
+                              "a track may reach at most " + std::to_string(int(kMaxSeconds)) + " seconds");
             }
         } else {
             ctx.Error(member, "unknown timeline member '" + key + "'");

@@ -81,6 +81,9 @@ public:
 
 class Timeline {
 public:
+    // Durations and track times beyond an hour (or not finite) are data errors: no level lasts that long.
+    static constexpr double kMaxSeconds = 3600;
+
     // 0: the end of the last clip, key or marker.
     double duration = 0;
     std::vector<std::unique_ptr<TimelineTrack>> tracks;

@@ -16,7 +16,8 @@ GoogleParams GoogleParams::FromConfig() {
     p.endpoints.tokenUrl = Config::Get("googleapi.token_url");
     p.endpoints.sheetsUrl = Config::Get("googleapi.sheets_url");
     p.endpoints.driveUrl = Config::Get("googleapi.drive_url");
-    p.timeoutSeconds = static_cast<float>(Config::GetDouble("googleapi.timeout", 30));
+    // Beyond a day is a typing error (0 waits without limit), refused with a warning like any range.
+    p.timeoutSeconds = static_cast<float>(Config::GetDouble("googleapi.timeout", 30, 0, 86400));
     return p;
 }
 

@@ -176,10 +176,13 @@ void OrbTracker::SaveQueue() {
     const bool saved = !path.empty() && TrackQueueFile::Write(path, persistent, &error);
     _lastSave = Now();
     if (!saved) {
-        // Still out of date: the next try comes after saveInterval, not on every frame.
-        engine::Log::Warning("Cannot save the track queue: " + error);
+        // Still out of date: the next try comes after saveInterval, not on every frame. A folder that
+        // stays unwritable is said once, not at every try.
+        if (!_saveFailing) engine::Log::Warning("Cannot save the track queue: " + error);
+        _saveFailing = !path.empty();
         if (!path.empty()) return;
     }
+    _saveFailing = false;
     _dirty = false;
 }
 
@@ -264,7 +267,12 @@ engine::Routine OrbTracker::SendLoop() {
                 }
             }
             _queue = std::move(kept);
-            if (anyPersistent) _dirty = true;
+            // Saved at once, not at the next interval: a kill before that would send the whole
+            // acknowledged batch again on the next start, and every kill would add another copy.
+            if (anyPersistent) {
+                _dirty = true;
+                SaveQueue();
+            }
             _lastSucc = true;
         } else {
             if (debug) engine::Log::Info("Error when sending track: " + request->error());

@@ -2,7 +2,8 @@
 // OrbTracker: records named game events, keeps them in a queue that survives restarts (the queue file in
 // the persistent data folder) and posts them in signed JSON batches to the maker's tracking endpoint.
 // Game code calls Track on the instance; a routine sends one batch at a time in the background, and the
-// queue file is rewritten at most every saveInterval seconds while it changes.
+// queue file is rewritten at most every saveInterval seconds while it changes, and at once after a batch
+// was acknowledged (and on pause and quit), so an acknowledged event is never sent again after a restart.
 //
 //   if (auto tracker = OrbTracker::Instance()) {
 //       tracker->UpdateConfVersion(7);
@@ -111,6 +112,7 @@ private:
     std::vector<std::shared_ptr<const TrackItem>> _queue;
     bool _loaded = false;
     bool _dirty = false;
+    bool _saveFailing = false;  // the last save failed (said once until one succeeds)
     double _lastSave = 0;
     bool _lastSucc = true;
     bool _configured = false;

@@ -87,23 +87,25 @@ void Load(AdKind kind, const std::string& unit) {
     int code = fills ? 0 : online ? FailureCode() : kErrorNoNetwork;
     if (unit.empty())
         engine::Log::Warning(std::string("ad mediation: no ") + KindName(kind) + " ad-unit id configured");
-    SdkDispatch::Post(Config::GetDouble("ad_mediation.load_latency", 1.5), [kind, unit, fills, code] {
-        AdState& s = StateRef(kind, unit);
-        if (s != AdState::Loading) return;
-        auto& ev = TheState().events;
-        s = fills ? AdState::Ready : AdState::Idle;
-        if (kind == AdKind::Interstitial) {
-            if (fills)
-                ev.interstitialLoaded.Invoke(unit);
-            else
-                ev.interstitialLoadFailed.Invoke(unit, code);
-        } else {
-            if (fills)
-                ev.rewardedLoaded.Invoke(unit);
-            else
-                ev.rewardedLoadFailed.Invoke(unit, code);
-        }
-    });
+    SdkDispatch::Post(
+        Config::GetDouble("ad_mediation.load_latency", 1.5, 0, SdkDispatch::kMaxConfiguredSeconds),
+        [kind, unit, fills, code] {
+            AdState& s = StateRef(kind, unit);
+            if (s != AdState::Loading) return;
+            auto& ev = TheState().events;
+            s = fills ? AdState::Ready : AdState::Idle;
+            if (kind == AdKind::Interstitial) {
+                if (fills)
+                    ev.interstitialLoaded.Invoke(unit);
+                else
+                    ev.interstitialLoadFailed.Invoke(unit, code);
+            } else {
+                if (fills)
+                    ev.rewardedLoaded.Invoke(unit);
+                else
+                    ev.rewardedLoadFailed.Invoke(unit, code);
+            }
+        });
 }
 
 void DisplayFailed(AdKind kind, const std::string& unit, int code) {
@@ -132,7 +134,7 @@ void Show(AdKind kind, const std::string& unit) {
         bool rewarded = kind == AdKind::Rewarded;
         double seconds = Config::GetDouble(
             rewarded ? "ad_mediation.rewarded_seconds" : "ad_mediation.interstitial_seconds",
-            rewarded ? 10 : 5);
+            rewarded ? 10 : 5, 0, SdkDispatch::kMaxConfiguredSeconds);
         auto overlay = AdOverlay::Open(rewarded ? "Rewarded video" : "Interstitial", seconds,
                                        !g_watchedByPlayer, rewarded ? "Reward earned" : "");
         s.showing->overlay = overlay;
@@ -200,12 +202,13 @@ void AdMediation::InitializeSdk() {
     state.initializing = true;
     if (state.sdkKey.empty())
         engine::Log::Warning("ad mediation: no SDK key configured (ad_mediation.sdk_key)");
-    SdkDispatch::Post(Config::GetDouble("ad_mediation.init_delay", 1.0), [] {
-        State& s = TheState();
-        s.initializing = false;
-        s.initialized = true;
-        s.events.sdkInitialized.Invoke();
-    });
+    SdkDispatch::Post(
+        Config::GetDouble("ad_mediation.init_delay", 1.0, 0, SdkDispatch::kMaxConfiguredSeconds), [] {
+            State& s = TheState();
+            s.initializing = false;
+            s.initialized = true;
+            s.events.sdkInitialized.Invoke();
+        });
 }
 
 bool AdMediation::IsInitialized() {

@@ -1,9 +1,10 @@
 #include "sdk/analytics/AnalyticsSdk.h"
 
-#include <fstream>
 #include <random>
 
 #include "engine/core/EngineLocal.h"
+#include "engine/core/Log.h"
+#include "engine/files/SafeFile.h"
 #include "engine/platform/Application.h"
 
 namespace sdk::analytics {
@@ -70,13 +71,16 @@ std::string AnalyticsSdk::GetDistinctId(const std::string& /*appId*/) {
     if (!state.distinctId.empty()) return state.distinctId;
     std::string dir = engine::Application::persistentDataPath();
     std::string path = dir.empty() ? std::string() : dir + "/analytics_id";
+    // Read and written only as a regular file: a named pipe there must not hold up start-up.
     if (!path.empty()) {
-        std::ifstream in(path);
-        std::getline(in, state.distinctId);
+        if (auto text = engine::SafeFile::ReadText(path, 4096))
+            state.distinctId = text->substr(0, text->find('\n'));
     }
     if (state.distinctId.empty()) {
         state.distinctId = NewId();
-        if (!path.empty()) std::ofstream(path, std::ios::trunc) << state.distinctId << '\n';
+        std::string error;
+        if (!path.empty() && !engine::SafeFile::Replace(path, state.distinctId + "\n", &error))
+            engine::Log::Warning("analytics: " + error);
     }
     return state.distinctId;
 }

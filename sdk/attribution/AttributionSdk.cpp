@@ -1,5 +1,7 @@
 #include "sdk/attribution/AttributionSdk.h"
 
+#include <limits>
+
 #include "engine/core/Config.h"
 #include "engine/core/EngineLocal.h"
 #include "engine/core/GameObject.h"
@@ -57,7 +59,10 @@ void AttributionSdk::start(const AttributionConfig& config) {
     engine::Log::Info(std::string("attribution: started (") +
                       (config.environment == AttributionEnvironment::Production ? "production" : "sandbox") +
                       ")");
-    double delay = engine::Config::GetDouble("attribution.report_delay", -1);
+    // Negative: never reported (an organic install).
+    double delay =
+        engine::Config::GetDouble("attribution.report_delay", -1, -std::numeric_limits<double>::max(),
+                                  SdkDispatch::kMaxConfiguredSeconds);
     if (delay >= 0) {
         Attribution configured = ConfiguredAttribution();
         SdkDispatch::Post(delay, [configured] {

@@ -7,6 +7,10 @@
 //   record.Append("track", "level_start", R"({"level":3})");
 //
 // Records are stamped with the SDK clock: the wall clock (UTC), which tests replace with SetClock.
+// A file that would pass the deployment setting "sdk.record_file_limit" (1 MB by default) becomes
+// "<name>.prev<ext>" (analytics.prev.ndjson; one previous file is kept) and a new one starts. Only a regular
+// file is written: a named pipe, a device or a directory at the path is refused at once (never waited on),
+// with one warning, and the record goes on in memory.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -33,6 +37,12 @@ void SetSdkClock(std::function<std::int64_t()> utcTicks);
 class CallRecord {
 public:
     static constexpr size_t kRecentCalls = 64;
+    static constexpr long long kDefaultFileLimit = 1 << 20;
+
+    CallRecord() = default;
+    ~CallRecord();
+    CallRecord(const CallRecord&) = delete;
+    CallRecord& operator=(const CallRecord&) = delete;
 
     // The running engine's record for a file name in its data folder (no file without a data folder).
     static CallRecord& For(const std::string& fileName);
@@ -41,10 +51,19 @@ public:
     bool Append(const std::string& kind, const std::string& name, const std::string& propertiesJson);
     const std::deque<RecordedCall>& recent() const { return recent_; }
     const std::string& path() const { return path_; }
+    // Where the file is kept once it passes the limit: "<dir>/analytics.prev.ndjson".
+    std::string previousPath() const;
 
 private:
+    bool Open();
+    bool Write(const std::string& line);
+    void Fail(const std::string& why);
+
     std::string path_;
     std::deque<RecordedCall> recent_;
+    long long limit_ = kDefaultFileLimit;
+    int fd_ = -1;
+    long long size_ = 0;
     bool reportedFailure_ = false;
 };
 

@@ -15,6 +15,9 @@ namespace sdk {
 class SdkDispatch {
 public:
     static void Post(double delaySeconds, std::function<void()> notification);
+    // The longest delay or duration a deployment may give a stand-in (seconds): a larger one (1e30) would
+    // leave the game waiting for ever, so it is refused with a warning and the default used.
+    static constexpr double kMaxConfiguredSeconds = 3600;
     // Notifications waiting to be delivered.
     static int Pending();
 };

@@ -41,17 +41,18 @@ void SocialSdk::Init(std::function<void()> onInitComplete, std::function<void(bo
     state.initializing = true;
     Record("init", "");
     bool configured = !engine::Config::Get("social.app_id").empty();
-    double cover = engine::Config::GetDouble("social.cover_seconds", 0);
-    SdkDispatch::Post(engine::Config::GetDouble("social.init_delay", 0.2),
-                      [configured, cover, done = std::move(onInitComplete)] {
-                          State& s = TheState();
-                          s.initializing = false;
-                          s.initialized = configured;
-                          if (!configured)
-                              engine::Log::Warning("social: no app id configured (social.app_id)");
-                          if (done) done();
-                          if (configured && cover > 0) ShowScreen(cover);
-                      });
+    double cover =
+        engine::Config::GetDouble("social.cover_seconds", 0, 0, SdkDispatch::kMaxConfiguredSeconds);
+    SdkDispatch::Post(
+        engine::Config::GetDouble("social.init_delay", 0.2, 0, SdkDispatch::kMaxConfiguredSeconds),
+        [configured, cover, done = std::move(onInitComplete)] {
+            State& s = TheState();
+            s.initializing = false;
+            s.initialized = configured;
+            if (!configured) engine::Log::Warning("social: no app id configured (social.app_id)");
+            if (done) done();
+            if (configured && cover > 0) ShowScreen(cover);
+        });
 }
 
 void SocialSdk::ActivateApp() {

@@ -68,4 +68,20 @@ TEST_F(ExceptionLoggerTest, ADisabledLoggerRecordsNothing) {
     EXPECT_NE(text.find("enabled again"), std::string::npos);
 }
 
+// An error every frame for hours (a store that cannot be written, say) must not fill the player's disk:
+// past the limit the file takes the previous file's place and a new one starts.
+TEST_F(ExceptionLoggerTest, TheLogIsRotatedPastItsLimit) {
+    auto logger = Make("Logger")->AddComponent<ExceptionLogger>();
+    logger->MaxLogBytes = 4096;
+    Step();
+    for (int i = 0; i < 5000; ++i) engine::Log::Error("error number " + std::to_string(i));
+    const std::string current = Read("exceptionLog.txt"), previous = Read("exceptionLog.prev.txt");
+    EXPECT_LE(current.size(), 4096u);
+    EXPECT_LE(previous.size(), 4096u);
+    EXPECT_GT(previous.size(), 3000u);
+    EXPECT_NE(current.find("error number 4999 -Trace"), std::string::npos);  // the newest lines are kept
+    EXPECT_TRUE(current.ends_with("- Type: Error\n"));
+    EXPECT_TRUE(previous.ends_with("- Type: Error\n"));  // whole lines only
+}
+
 }  // namespace

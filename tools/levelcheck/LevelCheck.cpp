@@ -1,6 +1,7 @@
 #include "tools/levelcheck/LevelCheck.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -153,7 +154,11 @@ public:
         auto doc =
             engine::DataParser::ParseFile(engine::Resources::AssetsDir() + "/" + origin, origin, error);
         if (!doc) {
-            if (engine::Resources::Locate(path, {extension}).empty())
+            // The parser reads regular files only: a named pipe or a link to a device there is named as
+            // such, not as missing (and never waited on).
+            std::error_code ec;
+            if (!std::filesystem::exists(
+                    std::filesystem::symlink_status(engine::Resources::AssetsDir() + "/" + origin, ec)))
                 Error(at, "cannot find '" + origin + "'");
             else
                 problems_.push_back(FromParserError(error, origin));
@@ -176,6 +181,7 @@ private:
     // "file:line:column: message" from the parser, taken apart again.
     static Problem FromParserError(const std::string& error, const std::string& file) {
         Problem p{file, 0, 0, error};
+        if (error.rfind(file + ": ", 0) == 0) p.message = error.substr(file.size() + 2);  // no position
         if (error.rfind(file + ":", 0) == 0) {
             size_t a = file.size() + 1, b = error.find(':', a),
                    c = b == std::string::npos ? b : error.find(':', b + 1);

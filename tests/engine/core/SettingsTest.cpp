@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <functional>
 
@@ -11,6 +13,7 @@
 
 #include "engine/core/Settings.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/SmallDisk.h"
 
 using namespace engine;
 
@@ -95,6 +98,95 @@ TEST_F(SettingsTest, WritesOfTheFrameAreKeptEvenWithoutAStepWhenTheEngineCloses)
     Settings::SetInt("UNLOCK3", 1);
     Restart();  // the engine's shutdown commits
     EXPECT_EQ(Settings::GetInt("UNLOCK3", 0), 1);
+}
+
+long long FileSize(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
+// On a disk of 512 KB: the write-ahead log stays small however many commits there are; a full disk
+// fails the commits (one error line, one saveFailed), keeps the progress in memory and saves it as soon
+// as there is room again; a read-only disk is read (the player keeps level 11), and says once that it
+// cannot save.
+TEST_F(SettingsTest, ASmallFullOrReadOnlyDiskKeepsTheProgress) {
+    {
+        test::SmallDisk disk(512 * 1024);
+        if (!disk.ok()) GTEST_SKIP() << disk.why();
+        const std::string path = disk.dir() + "/settings.db";
+        Settings store(path);
+        long long largestLog = 0;
+        for (int i = 0; i < 2000; ++i) {
+            store.Put("value" + std::to_string(i % 40), std::string(3000, static_cast<char>('a' + i % 26)));
+            ASSERT_TRUE(store.Commit()) << i;
+            largestLog = std::max(largestLog, FileSize(path + "-wal"));
+        }
+        EXPECT_LE(largestLog, Settings::kWalLimitBytes + 16 * 1024) << "largest log " << largestLog;
+        RecordProperty("largest_wal_bytes", std::to_string(largestLog));
+
+        ClearLog();
+        int raised = 0;
+        store.saveFailed.Add([&](const std::string&) { ++raised; });
+        disk.Fill();
+        for (int level = 1; level <= 13; ++level) {
+            store.Put("MAX_LEVEL", level);
+            store.Put("value" + std::to_string(level), std::string(4000, 'z'));  // the log must grow
+            store.Commit();  // the first may still fit in the room the log already has
+        }
+        EXPECT_TRUE(store.saveFailing());
+        EXPECT_EQ(raised, 1);
+        EXPECT_EQ(CountLogged("settings: cannot save: " + path), 1);
+        EXPECT_EQ(store.Int("MAX_LEVEL", 0), 13);  // the session goes on with its progress
+        disk.Unfill();
+        EXPECT_TRUE(store.Commit());  // the next frame's retry
+        EXPECT_FALSE(store.saveFailing());
+        EXPECT_EQ(CountLogged("settings: saving works again"), 1);
+        {
+            Settings reopened(path);
+            EXPECT_EQ(reopened.Int("MAX_LEVEL", 0), 13);
+        }
+    }
+
+    // A read-only data folder: closed cleanly (no log file), or killed with the last writes still in the
+    // log (read through it).
+    for (bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed" : "closed cleanly");
+        test::SmallDisk disk(512 * 1024);
+        const std::string path = disk.dir() + "/settings.db";
+        if (killed) {
+            pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                Log::SetConsoleEnabled(false);
+                Settings store(path);
+                store.Put("CURRENT_LEVEL", 11);
+                store.Put("coin_key", 400);
+                _exit(store.Commit() ? 0 : 1);  // no checkpoint on the way out: the values stay in the log
+            }
+            int status = 0;
+            waitpid(pid, &status, 0);
+            ASSERT_EQ(status, 0);
+            ASSERT_GT(FileSize(path + "-wal"), 0);
+        } else {
+            Settings store(path);
+            store.Put("CURRENT_LEVEL", 11);
+            store.Put("coin_key", 400);
+            ASSERT_TRUE(store.Commit());
+        }
+        ASSERT_TRUE(disk.MakeReadOnly());
+        ClearLog();
+        Settings store(path);
+        EXPECT_EQ(store.Int("CURRENT_LEVEL", 1), 11);
+        EXPECT_EQ(store.Int("coin_key", 0), 400);
+        EXPECT_TRUE(store.saveFailing());
+        for (int frame = 0; frame < 100; ++frame) {
+            store.Put("coin_key", 400 + frame);
+            EXPECT_FALSE(store.Commit());
+        }
+        EXPECT_EQ(store.Int("coin_key", 0), 499);
+        EXPECT_EQ(CountLogged("settings: "), 1);
+        EXPECT_EQ(CountLogged("settings: cannot save: " + path + " can only be read"), 1);
+    }
 }
 
 bool DatabaseIntact(const std::string& path) {

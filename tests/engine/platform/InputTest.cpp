@@ -163,6 +163,23 @@ TEST_F(InputTest, ScriptTextDrivesTheSameEvents) {
     EXPECT_EQ(probe->seen, (std::vector<std::string>{"", "press button ", "down held release ", "up "}));
 }
 
+// Lines in any order play in frame order; lines of the same frame in the order written, after what an
+// earlier text gave that frame.
+TEST_F(InputTest, ScriptLinesInAnyOrderPlayInFrameOrder) {
+    ScriptedInput script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("3 down 10 20\n", error)) << error;
+    ASSERT_TRUE(script.Parse("4 up 10 20\n3 move 10 20\n2 move 5 5\n2 move 10 20\n", error)) << error;
+    std::vector<std::string> lines;
+    const int observer = Input::AddObserver(
+        [&](int, const InputEvent& e) { lines.push_back(ScriptedInput::FormatEvent(0, e)); });
+    Step(5);
+    Input::RemoveObserver(observer);
+    EXPECT_EQ(lines, (std::vector<std::string>{"0 move 5 5", "0 move 10 20", "0 down 10 20 0", "0 move 10 20",
+                                               "0 up 10 20 0"}));
+    EXPECT_EQ(script.lastFrame(), 4);
+}
+
 TEST_F(InputTest, BadScriptLineIsNamedAndAddsNothing) {
     struct Case {
         const char* text;
@@ -173,6 +190,22 @@ TEST_F(InputTest, BadScriptLineIsNamedAndAddsNothing) {
         {"0 click 1 1\n", "line 1: frames count from 1"},
         {"x click 1 1\n", "line 1: expected a frame number"},
         {"3 fly\n", "line 1: unknown action 'fly'"},
+        {"1 drag 0 0 100 100 100000000\n", "line 1: a drag takes 1 to 100000 moves"},
+        {"1 drag 0 0 100 100 0\n", "line 1: a drag takes 1 to 100000 moves"},
+        {"2147483647 click 1 1\n", "line 1: frames count from 1 to 1000000000"},
+        {"99999999999999999999999 click 1 1\n", "line 1: frames count from 1 to 1000000000"},
+        {"-5 click 1 1\n", "line 1: frames count from 1"},
+        {"1 dt nan\n", "line 1: expected a time step of 0.0001 to 10 seconds"},
+        {"1 dt 1e-300\n", "line 1: expected a time step of"},
+        {"1 dt 1e30\n", "line 1: expected a time step of"},
+        {"1 screen 0 10\n", "line 1: expected a screen width and height"},
+        // Ten drags of the most moves (with their presses and releases): past the events one script holds.
+        {[] {
+             static std::string text;
+             for (int i = 0; i < 11; ++i) text += std::to_string(1 + i * 200000) + " drag 0 0 9 9 100000\n";
+             return text.c_str();
+         }(),
+         "line 10: more than 1000000 events in one script"},
     };
     for (const auto& c : cases) {
         ScriptedInput script;

@@ -1,10 +1,13 @@
 // The level checker on a small level of its own: sound as written, and each kind of fault it must find,
 // named by file and position. Then the program: its exit status and its lines.
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -190,6 +193,50 @@ TEST_F(LevelCheckTest, ABuildListNoLevelCanBePlayedFromIsFoundAndPlaced) {
         while (fgets(buf, sizeof buf, p)) out += buf;
         EXPECT_EQ(WEXITSTATUS(pclose(p)), 1) << c.list;
         EXPECT_THAT(out, HasSubstr(c.expected)) << c.list;
+    }
+}
+
+// Durations that would leave a level stuck, and files that are not regular files, are problems with a
+// place: nothing is waited on, nothing read without end.
+TEST_F(LevelCheckTest, EndlessDurationsAndSpecialFilesAreProblemsNotHangs) {
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"levels/T/b.timeline", R"("duration": 1)", R"("duration": 1e400)",
+         "levels/T/b.timeline:1:14: a duration is at most 3600 seconds"},
+        {"levels/T/b.timeline", R"("duration": 1)", R"("duration": 1e30)",
+         "levels/T/b.timeline:1:14: a duration is at most 3600 seconds"},
+        {"levels/T/open.timeline", R"([[0.5, 1]])", R"([[0.5, 1e30]])",
+         "levels/T/open.timeline:1:28: a track may reach at most 3600 seconds"},
+    };
+    for (const Case& c : cases) {
+        Write(c.file, c.from, c.to);
+        EXPECT_THAT(Lines(levelcheck::CheckLevel("levels/T")), HasSubstr(c.expected)) << c.to;
+    }
+    struct Special {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* kind;
+    };
+    const Special specials[] = {
+        {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "a named pipe"},
+        {"a link to an endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "a device"},
+    };
+    for (const Special& s : specials) {
+        for (const char* file : {"levels/T/a.timeline", "levels/T.scene"}) {
+            SCOPED_TRACE(std::string(s.what) + " as " + file);
+            Write();
+            fs::remove(dir_ / file);
+            s.make(dir_ / file);
+            EXPECT_THAT(Lines(levelcheck::CheckLevel("levels/T")),
+                        HasSubstr(std::string(file) + ":0:0: cannot read " + (dir_ / file).string() + ": " +
+                                  s.kind + ", not a regular file"));
+        }
     }
 }
 

@@ -323,7 +323,19 @@ TEST_F(OrbTrackerTest, SavesChangesThatWaitForTheIntervalWhenTheAppQuitsOrPauses
     EXPECT_EQ(reloaded->queue().size(), 3u);
 }
 
-TEST_F(OrbTrackerTest, RetriesAFailedSaveAfterTheSaveIntervalWithOneWarningEachTime) {
+// The interval spaces out the saves of new events; an acknowledged batch leaves the file at once, so a
+// kill right after it cannot make the next start send it again.
+TEST_F(OrbTrackerTest, SavesTheQueueAsSoonAsABatchIsAcknowledged) {
+    auto tracker = MakeTracker();
+    for (int i = 0; i < 3; ++i) tracker->Track("e" + std::to_string(i), 0, {});
+    Step(1);
+    ASSERT_EQ(ReadQueueFile(*tracker).value().size(), 3u);
+    ASSERT_TRUE(StepUntilLogged("Successfully sent track", 1, kNetworkFrames));  // the wall clock stands
+    EXPECT_EQ(ReadQueueFile(*tracker).value().size(), 0u);
+    EXPECT_EQ(StoredActions(), (std::vector<std::string>{"e0", "e1", "e2"}));
+}
+
+TEST_F(OrbTrackerTest, RetriesAFailedSaveAfterTheSaveIntervalWithOneWarningUntilOneSucceeds) {
     server_->SetFaults(1, 0, 0);
     auto holder = Make("Tracker");
     holder->SetActive(false);
@@ -335,13 +347,14 @@ TEST_F(OrbTrackerTest, RetriesAFailedSaveAfterTheSaveIntervalWithOneWarningEachT
     Step(5);
     EXPECT_EQ(CountLogged("Cannot save the track queue: "), 1);
     wallClock_ += 11;
+    tracker->Track("b", 0, {});
     Step(1);
-    EXPECT_EQ(CountLogged("Cannot save the track queue: "), 2);
+    EXPECT_EQ(CountLogged("Cannot save the track queue: "), 1);  // tried again, not said again
     std::filesystem::create_directory(dataDir() + "/later");
     wallClock_ += 11;
     Step(1);
-    EXPECT_EQ(CountLogged("Cannot save the track queue: "), 2);
-    EXPECT_EQ(TrackQueueFile::Read(dataDir() + "/later/orbt.bin").value().size(), 1u);
+    EXPECT_EQ(CountLogged("Cannot save the track queue: "), 1);
+    EXPECT_EQ(TrackQueueFile::Read(dataDir() + "/later/orbt.bin").value().size(), 2u);
 }
 
 TEST(OrbTrackerWithoutDataFolder, KeepsItsQueueInMemoryOnly) {
