@@ -106,7 +106,10 @@ public:
             Error(scene_, "a scene file needs \"objects\": [...]");
             return problems_;
         }
-        for (const DataValue& o : objects->items) Collect(o, -1);
+        // Template instances written out: the buttons, captions and players inside them count as the scene's.
+        expanded_ = *objects;
+        for (DataValue& o : expanded_.items) o = engine::ObjectBuilder::ExpandTemplates(o);
+        for (const DataValue& o : expanded_.items) Collect(o, -1);
         CheckReferences(*objects);
         ReadPlayers();
         ReadDirector();
@@ -484,6 +487,7 @@ private:
     std::string level_, sceneFile_, file_;
     bool load_ = false;
     DataValue scene_;
+    DataValue expanded_;  // the scene's objects with template instances written out
     DataValue linkedDoc_;
     std::string linkedFile_;
     std::vector<Problem> problems_;
