@@ -114,7 +114,10 @@ public:
                 for (const auto& [path, patch] : overrides->members) {
                     GameObject* target = Find(*g, path);
                     if (!target) {
-                        Error(patch, "no object '" + path + "' in template '" + tpl->text + "'");
+                        Error(patch, path.empty()
+                                         ? "an override needs a path below the root (the instance's "
+                                           "own members change the root)"
+                                         : "no object '" + path + "' in template '" + tpl->text + "'");
                         continue;
                     }
                     Patch(*target, patch);

@@ -242,6 +242,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"OverridePathNamesNothing",
                 "{\"objects\": [{\"template\": \"prefabs/Card\", \"overrides\": {\n \"Face/Mrak\": {}}}]}",
                 "no object 'Face/Mrak' in template 'prefabs/Card'", 2},
+        BadCase{"OverrideOfTheRoot",
+                "{\"objects\": [{\"template\": \"prefabs/Card\", \"overrides\": {\n \"\": {}}}]}",
+                "an override needs a path below the root", 2},
         BadCase{"OverrideUnknownField",
                 "{\"objects\": [{\"template\": \"prefabs/Card\", \"overrides\": {\"Face\": {\"components\": "
                 "[\n {\"type\": \"Probe\", \"fields\": {\"lable\": \"x\"}}]}}}]}",
