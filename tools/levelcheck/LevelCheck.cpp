@@ -357,11 +357,22 @@ private:
             if (!dir || dir->IsNull()) Error(*key, "choice '" + e.key + "' has no timeline (\"director\")");
             e.nextDir = PlayerOf(Member(&d, "nextDir"), "follow-up of '" + e.key + "'");
             if (const DataValue* w = Member(&d, "winState")) {
-                if (!w->IsNumber() ||
-                    (w->number != kWinStateNone && w->number != kWinStateWin && w->number != kWinStateLose))
-                    Error(*w, "winState is 0 (go on), 1 (win) or 2 (lose)");
+                // By name, as the game reads it ("Lose"), or by number.
+                int state = -1;
+                if (w->IsString())
+                    state = w->text == "None"   ? kWinStateNone
+                            : w->text == "Win"  ? kWinStateWin
+                            : w->text == "Lose" ? kWinStateLose
+                                                : -1;
+                else if (w->IsNumber() && (w->number == kWinStateNone || w->number == kWinStateWin ||
+                                           w->number == kWinStateLose))
+                    state = static_cast<int>(w->number);
+                if (state < 0)
+                    Error(
+                        *w,
+                        "winState is 0 (go on), 1 (win) or 2 (lose), or by name \"None\", \"Win\", \"Lose\"");
                 else
-                    e.winState = static_cast<int>(w->number);
+                    e.winState = state;
             }
             entries_[e.key] = e;
             order_.push_back(e.key);

@@ -90,6 +90,11 @@ protected:
 TEST_F(LevelCheckTest, ASoundLevelHasNoProblem) {
     Write();
     EXPECT_EQ(Lines(levelcheck::CheckLevel("levels/T")), "");
+    // The outcome by name reads as by number.
+    Write("levels/T.scene", R"("winState": 1)", R"("winState": "Win")");
+    std::vector<std::string> path;
+    EXPECT_EQ(Lines(levelcheck::CheckLevel("levels/T", false, &path)), "");
+    EXPECT_EQ(path, std::vector<std::string>({"a", "c"}));
 }
 
 TEST_F(LevelCheckTest, EachFaultIsFoundAndPlaced) {
@@ -110,6 +115,8 @@ TEST_F(LevelCheckTest, EachFaultIsFoundAndPlaced) {
         {"levels/T.scene", R"({"ref": "tl_b"})", R"({"ref": "step1"})",
          "levels/T.scene:10:46: 'step1' has no TimelinePlayer (the timeline of 'b')"},
         {"levels/T.scene", R"("winState": 2)", R"("winState": 5)", "levels/T.scene:10:84: winState is 0"},
+        {"levels/T.scene", R"("winState": 2)", R"("winState": "Loose")",
+         "levels/T.scene:10:84: winState is 0"},
         // references and files
         {"levels/T.scene", R"({"ref": "tl_ask2"})", R"({"ref": "tl_ask3"})",
          "levels/T.scene:9:74: dangling reference 'tl_ask3'"},
