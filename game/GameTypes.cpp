@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/ComponentBinder.h"
+#include "engine/core/EnumNames.h"
 #include "engine/render/RenderTypes.h"
 #include "game/BaseCallAction.h"
 #include "game/CharSkinCtrl.h"
@@ -32,6 +33,8 @@ void RegisterTypes() {
     ComponentTypes::Register<CharSkinCtrl>("CharSkinCtrl");
     ComponentTypes::Register<InitStarter>("InitStarter");
     ComponentTypes::Register<TimeLineMgr>("TimeLineMgr");
+    // A choice's outcome by name in level files: "winState": "Lose".
+    engine::EnumNames::Register<WinState>("WinState", {"None", "Win", "Lose"});
     ComponentTypes::Register<SendMsgBtn>("SendMsgBtn");
     ComponentTypes::Register<RewardSendMsgBtn>("RewardSendMsgBtn");
     ComponentTypes::Register<NoThanks>("NoThanks");

@@ -18,7 +18,8 @@
 //   }
 //   ComponentTypes::Register<Coin>("Coin");
 //
-// Field values in data files: numbers, booleans, strings; [x, y(, z(, w))] for vectors; key lists for curves
+// Field values in data files: numbers, booleans, strings; enum names ("MiddleCenter", see EnumNames.h) or
+// numbers for enums; [x, y(, z(, w))] for vectors; key lists for curves
 // (see FieldCodec<AnimationCurve>); [r, g, b(, a)] or
 // "#RRGGBB(AA)" for colours; Euler degrees [x, y, z] for rotations; {"ref": "id"} (optionally with
 // "component": "Type") or null for references; a resource path for assets; arrays of any of these; and
@@ -129,6 +130,8 @@ void ReadFloats(float* out, int minCount, int maxCount, const DataValue& v, Data
 bool ReadColor(Color& out, const DataValue& v, DataContext& ctx);
 void ReadString(std::string& out, const DataValue& v, DataContext& ctx);
 void ReadBool(bool& out, const DataValue& v, DataContext& ctx);
+// The value of an enum's name; false (with an error at v) when the enum has no such name.
+bool ReadEnumName(long long& out, std::type_index type, const DataValue& v, DataContext& ctx);
 void ReadReference(const DataValue& v, DataContext& ctx,
                    std::function<void(GameObject*, const std::string&)> assign);
 Component* ComponentByTypeName(GameObject* g, const std::string& typeName);
@@ -147,12 +150,19 @@ requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<
     static void Copy(T& dst, const T& src, CopyContext&) { dst = src; }
 };
 
+// Enums: a name of the enum's registered names (EnumNames.h), or its number.
 template <typename T>
 requires std::is_enum_v<T>
 struct FieldCodec<T> {
     static void Read(T& out, const DataValue& v, DataContext& ctx) {
         double d = static_cast<double>(out);
-        detail::ReadNumber(d, v, ctx);
+        if (v.IsString()) {
+            long long value = 0;
+            if (!detail::ReadEnumName(value, std::type_index(typeid(T)), v, ctx)) return;
+            d = static_cast<double>(value);
+        } else {
+            detail::ReadNumber(d, v, ctx);
+        }
         out = static_cast<T>(static_cast<std::underlying_type_t<T>>(d));
     }
     static void Copy(T& dst, const T& src, CopyContext&) { dst = src; }

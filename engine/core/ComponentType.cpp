@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentBinder.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -100,6 +101,21 @@ void ReadNumber(double& out, const DataValue& v, DataContext& ctx) {
         out = v.number;
     else
         ctx.Error(v, std::string("expected a number, found ") + DataValue::KindName(v.kind));
+}
+
+bool ReadEnumName(long long& out, std::type_index type, const DataValue& v, DataContext& ctx) {
+    const EnumNames::Entry* names = EnumNames::Find(type);
+    if (!names) {
+        ctx.Error(v, "expected a number, found a string ('" + v.text + "'): this enum has no names");
+        return false;
+    }
+    const EnumNames::Value* value = names->Find(v.text);
+    if (!value) {
+        ctx.Error(v, "no value '" + v.text + "' in " + names->typeName + " (one of: " + names->List() + ")");
+        return false;
+    }
+    out = value->value;
+    return true;
 }
 
 void ReadBool(bool& out, const DataValue& v, DataContext& ctx) {

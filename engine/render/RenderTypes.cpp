@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/ComponentBinder.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Log.h"
 #include "engine/data/DataParser.h"
 #include "engine/data/Resources.h"
@@ -68,6 +69,13 @@ void RegisterRenderTypes() {
     ComponentTypes::Register<MeshRenderer>("MeshRenderer");
     ComponentTypes::Register<TextMesh>("TextMesh");
     ComponentTypes::Register<Camera>("Camera");
+    // Data files may name the values of these fields' enums ("alignment": "MiddleCenter").
+    EnumNames::Register<TextAnchor>(
+        "TextAnchor", {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+                       "LowerLeft", "LowerCenter", "LowerRight"});
+    EnumNames::Register<SpriteDrawMode>("SpriteDrawMode", {"Simple", "Sliced"});
+    EnumNames::Register<CameraClearFlags>("CameraClearFlags", {"Skybox", "SolidColor", "Depth", "Nothing"},
+                                          1);
 }
 
 }  // namespace engine

@@ -108,7 +108,10 @@ public:
             Error(scene_, "a scene file needs \"objects\": [...]");
             return problems_;
         }
-        for (const DataValue& o : objects->items) Collect(o, -1);
+        // Template instances written out: the buttons, captions and players inside them count as the scene's.
+        expanded_ = *objects;
+        for (DataValue& o : expanded_.items) o = engine::ObjectBuilder::ExpandTemplates(o);
+        for (const DataValue& o : expanded_.items) Collect(o, -1);
         CheckReferences(*objects);
         ReadPlayers();
         ReadDirector();
@@ -361,11 +364,22 @@ private:
             if (!dir || dir->IsNull()) Error(*key, "choice '" + e.key + "' has no timeline (\"director\")");
             e.nextDir = PlayerOf(Member(&d, "nextDir"), "follow-up of '" + e.key + "'");
             if (const DataValue* w = Member(&d, "winState")) {
-                if (!w->IsNumber() ||
-                    (w->number != kWinStateNone && w->number != kWinStateWin && w->number != kWinStateLose))
-                    Error(*w, "winState is 0 (go on), 1 (win) or 2 (lose)");
+                // By name, as the game reads it ("Lose"), or by number.
+                int state = -1;
+                if (w->IsString())
+                    state = w->text == "None"   ? kWinStateNone
+                            : w->text == "Win"  ? kWinStateWin
+                            : w->text == "Lose" ? kWinStateLose
+                                                : -1;
+                else if (w->IsNumber() && (w->number == kWinStateNone || w->number == kWinStateWin ||
+                                           w->number == kWinStateLose))
+                    state = static_cast<int>(w->number);
+                if (state < 0)
+                    Error(
+                        *w,
+                        "winState is 0 (go on), 1 (win) or 2 (lose), or by name \"None\", \"Win\", \"Lose\"");
                 else
-                    e.winState = static_cast<int>(w->number);
+                    e.winState = state;
             }
             entries_[e.key] = e;
             order_.push_back(e.key);
@@ -508,6 +522,7 @@ private:
     std::string level_, sceneFile_, file_;
     bool load_ = false;
     DataValue scene_;
+    DataValue expanded_;  // the scene's objects with template instances written out
     DataValue linkedDoc_;
     std::string linkedFile_;
     std::vector<Problem> problems_;

@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/ComponentBinder.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/data/DataParser.h"
 #include "engine/data/ObjectBuilder.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneManager.h"
@@ -19,7 +21,9 @@ std::vector<std::string> g_awake;
 
 class Probe : public Component {
 public:
+    enum class Mode { Slow, Fast, Loop };
     std::string label;
+    Mode mode = Mode::Slow;
     int count = 0;
     float speed = 0;
     bool survive = false;
@@ -43,6 +47,7 @@ public:
         b.Field("tint", &Probe::tint);
         b.Field("friend", &Probe::friendObject);
         b.Field("others", &Probe::others);
+        b.Field("mode", &Probe::mode);
         b.Message("Ping", &Probe::Ping);
     }
 };
@@ -68,6 +73,7 @@ protected:
         ComponentTypes::Register<Probe>("Probe");
         ComponentTypes::Register<Echo>("Echo");
         ComponentTypes::Register<Curved>("Curved");
+        EnumNames::Register<Probe::Mode>("Probe.Mode", {"Slow", "Fast", "Loop"});
         g_awake.clear();
     }
     Ref<Probe> ProbeOn(const std::string& name) {
@@ -228,7 +234,43 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Syntax", "{\"objects\": [\n {\"name\": \"A\",, }]}", "expected a member name", 2},
         BadCase{"DuplicateId", "{\"objects\": [{\"id\": \"a\"},\n {\"id\": \"a\"}]}", "id 'a' given twice",
                 2},
-        BadCase{"UnknownMember", "{\"objects\": [{\"nmae\": \"A\"}]}", "unknown object member 'nmae'", 1}),
+        BadCase{"UnknownMember", "{\"objects\": [{\"nmae\": \"A\"}]}", "unknown object member 'nmae'", 1},
+        BadCase{
+            "UnknownEnumName",
+            "{\"objects\": [{\"components\": [{\"type\": \"Probe\",\n \"fields\": {\"mode\": \"Sloww\"}}]}]}",
+            "no value 'Sloww' in Probe.Mode (one of: Slow, Fast, Loop)", 2},
+        BadCase{"OverridePathNamesNothing",
+                "{\"objects\": [{\"template\": \"prefabs/Card\", \"overrides\": {\n \"Face/Mrak\": {}}}]}",
+                "no object 'Face/Mrak' in template 'prefabs/Card'", 2},
+        BadCase{"OverrideOfTheRoot",
+                "{\"objects\": [{\"template\": \"prefabs/Card\", \"overrides\": {\n \"\": {}}}]}",
+                "an override needs a path below the root", 2},
+        BadCase{"OverrideUnknownField",
+                "{\"objects\": [{\"template\": \"prefabs/Card\", \"overrides\": {\"Face\": {\"components\": "
+                "[\n {\"type\": \"Probe\", \"fields\": {\"lable\": \"x\"}}]}}}]}",
+                "unknown field 'lable' of Probe", 2},
+        BadCase{
+            "OverrideWrongType",
+            "{\"objects\": [{\"template\": \"prefabs/Card\", \"overrides\": {\"Face/Mark\": {\"components\": "
+            "[{\"type\": \"Probe\",\n \"fields\": {\"count\": true}}]}}}]}",
+            "expected a number, found a boolean", 2},
+        BadCase{"OverrideUnknownMember",
+                "{\"objects\": [{\"template\": \"prefabs/Card\", \"overrides\": {\"Face\": {\n \"template\": "
+                "\"prefabs/Pair\"}}}]}",
+                "unknown override member 'template'", 2},
+        BadCase{
+            "OverrideIdTakenTwice",
+            "{\"objects\": [{\"id\": \"face\"}, {\"template\": \"prefabs/Card\", \"overrides\": {\"Face\": "
+            "{\n \"id\": \"face\"}}}]}",
+            "id 'face' given twice", 2},
+        BadCase{"UnknownParameter",
+                "{\"objects\": [{\"template\": \"prefabs/Card\", \"set\": {\n \"tilte\": \"x\"}}]}",
+                "template 'prefabs/Card' has no parameter 'tilte' (it has: count, title)", 2},
+        BadCase{"ParameterWrongType",
+                "{\"objects\": [{\"template\": \"prefabs/Card\", \"set\": {\"count\":\n \"two\"}}]}",
+                "expected a number, found a string", 2},
+        BadCase{"OverridesWithoutTemplate", "{\"objects\": [{\"name\": \"A\",\n \"overrides\": {}}]}",
+                "'overrides' belongs to a template instance", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A template that contains itself, directly or through others, is a data error at the instance that
@@ -245,6 +287,10 @@ TEST_F(DataTest, TemplatesThatContainThemselvesAreDataErrors) {
         {"prefabs/LoopA",
          "prefabs/LoopB.prefab:6:20: template 'prefabs/./LoopA' contains itself "
          "(prefabs/LoopA -> prefabs/LoopB -> prefabs/LoopA)"},
+        // Through an override that adds a child instance inside another template.
+        {"prefabs/Overrider",
+         "prefabs/Overrider.prefab:5:20: template 'prefabs/Overrider' contains itself "
+         "(prefabs/Overrider -> prefabs/Overrider)"},
     };
     for (const Loop& loop : loops) {
         SCOPED_TRACE(loop.tpl);
@@ -320,3 +366,114 @@ TEST_F(DataTest, CheckingASceneWakesNothingAndLeavesNothingBehind) {
     ASSERT_FALSE(errors.empty());
     EXPECT_THAT(errors.front(), ::testing::HasSubstr("build.json:1:1: a scene file needs \"objects\""));
 }
+
+namespace {
+
+// An instance changes objects inside its template by path and by parameter, adds components and children,
+// and names inner objects for the file's references; the stored template and other instances keep theirs.
+TEST_F(DataTest, TemplateInstancesOverrideObjectsInsideTheirTemplate) {
+    const char* text = R"({"objects": [
+      {"template": "prefabs/Card", "name": "Changed", "id": "changed", "set": {"title": "from set", "count": 7},
+       "components": [{"type": "Echo"}],
+       "overrides": {
+         "Face": {"id": "face", "active": false, "children": [{"name": "Added"}]},
+         "Face/Mark": {"position": [1, 2, 3], "components": [
+           {"type": "Probe", "fields": {"label": "from override", "mode": "Loop", "tint": "#FF0000"}},
+           {"type": "Curved"}]}}},
+      {"template": "prefabs/Card", "name": "Plain"},
+      {"name": "Pointer", "components": [{"type": "Probe", "fields": {"mode": 1, "friend": {"ref": "face"},
+                                                                  "others": [{"ref": "changed"}]}}]}
+    ]})";
+    std::vector<std::string> errors;
+    ASSERT_TRUE(ObjectBuilder::BuildSceneFromText(text, "over.scene", *engine().activeScene(), &errors))
+        << (errors.empty() ? "" : errors[0]);
+    auto changed = GameObject::Find("Changed");
+    ASSERT_TRUE(changed);
+    EXPECT_TRUE(changed->GetComponent<Echo>());
+    EXPECT_EQ(changed->GetComponent<Probe>()->count, 7);  // a parameter with two targets
+    Transform* face = changed->transform()->Find("Face");
+    ASSERT_NE(face, nullptr);
+    EXPECT_FALSE(face->gameObject()->activeSelf());
+    auto faceProbe = face->gameObject()->GetComponent<Probe>();
+    EXPECT_EQ(faceProbe->label, "from set");
+    EXPECT_EQ(faceProbe->count, 7);
+    EXPECT_NE(face->Find("Added"), nullptr);
+    Transform* mark = face->Find("Mark");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->localPosition(), Vector3(1, 2, 3));
+    EXPECT_EQ(mark->gameObject()->GetComponents<Probe>().size(), 1u);  // changed in place, not added
+    auto markProbe = mark->gameObject()->GetComponent<Probe>();
+    EXPECT_EQ(markProbe->label, "from override");
+    EXPECT_EQ(markProbe->mode, Probe::Mode::Loop);
+    EXPECT_EQ(markProbe->tint, Color(1, 0, 0, 1));
+    EXPECT_TRUE(mark->gameObject()->GetComponent<Curved>());
+    // The template's own reference still points inside the copy.
+    EXPECT_EQ(changed->GetComponent<Probe>()->friendObject, Ref<GameObject>(mark->gameObject()));
+
+    auto pointer = GameObject::Find("Pointer")->GetComponent<Probe>();
+    EXPECT_EQ(pointer->friendObject, Ref<GameObject>(face->gameObject()));
+    ASSERT_EQ(pointer->others.size(), 1u);
+    EXPECT_EQ(pointer->others[0], changed);
+    EXPECT_EQ(pointer->mode, Probe::Mode::Fast);  // enums still read numbers
+
+    auto plain = GameObject::Find("Plain");
+    ASSERT_TRUE(plain);
+    auto plainFace = plain->transform()->Find("Face")->gameObject();
+    EXPECT_EQ(plainFace->GetComponent<Probe>()->label, "face");
+    EXPECT_EQ(plainFace->GetComponent<Probe>()->count, 0);
+    EXPECT_EQ(plain->transform()->Find("Face")->Find("Added"), nullptr);
+    auto stored = Resources::LoadTemplate("prefabs/Card");
+    EXPECT_EQ(stored->transform()->Find("Face")->Find("Mark")->gameObject()->GetComponent<Probe>()->label,
+              "mark");
+}
+
+// The data form of an instance (what levelcheck reads) carries the same changes.
+TEST_F(DataTest, ExpandedTemplateInstancesCarryTheirChanges) {
+    std::string error;
+    auto doc = DataParser::Parse(R"({"template": "prefabs/Card", "id": "c", "set": {"title": "T"},
+        "overrides": {"Face/Mark": {"id": "m2", "components": [{"type": "Probe", "fields": {"count": 3}}]}},
+        "children": [{"name": "Extra"}]})",
+                                 "x.scene", error);
+    ASSERT_TRUE(doc) << error;
+    const DataValue v = ObjectBuilder::ExpandTemplates(*doc);
+    EXPECT_EQ(v.Get("name")->text, "Card");
+    EXPECT_EQ(v.Get("id")->text, "c");  // the template's own id "card" gave way to the instance's
+    const DataValue& children = *v.Get("children");
+    ASSERT_EQ(children.items.size(), 2u);
+    EXPECT_EQ(children.items[1].Get("name")->text, "Extra");
+    const DataValue& face = children.items[0];
+    EXPECT_EQ(face.Get("components")->items[0].Get("fields")->Get("label")->text, "T");
+    const DataValue& mark = face.Get("children")->items[0];
+    EXPECT_EQ(mark.Get("id")->text, "m2");
+    const DataValue& markFields = *mark.Get("components")->items[0].Get("fields");
+    EXPECT_EQ(markFields.Get("label")->text, "mark");
+    EXPECT_EQ(markFields.Get("count")->number, 3);
+    EXPECT_EQ(mark.Get("components")->items.size(), 1u);
+}
+
+// A template's parameter declarations are checked when it is built, at the template's own positions.
+TEST_F(DataTest, BadParameterDeclarationsNameTheTemplateFile) {
+    struct Bad {
+        const char* parameters;
+        const char* error;
+    };
+    const Bad cases[] = {
+        {R"({"p": {"path": "Nope", "type": "Probe", "field": "label"}})",
+         "card.prefab:1:31: no object 'Nope' in this template"},
+        {R"({"p": {"type": "Echo", "field": "label"}})", "card.prefab:1:31: 'T' has no component 'Echo'"},
+        {R"({"p": {"type": "Probe", "field": "lable"}})", "card.prefab:1:49: unknown field 'lable' of Probe"},
+        {R"({"p": {"type": "Probe"}})",
+         "card.prefab:1:22: a parameter target needs a \"type\" and a \"field\""},
+    };
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.parameters);
+        std::vector<std::string> errors;
+        const std::string text = std::string(R"({"parameters": )") + c.parameters +
+                                 R"(, "root": {"name": "T", "components": [{"type": "Probe"}]}})";
+        EXPECT_FALSE(ObjectBuilder::BuildTemplateFromText(text, "card.prefab", &errors));
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors[0], c.error);
+    }
+}
+
+}  // namespace

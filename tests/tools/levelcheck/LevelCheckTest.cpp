@@ -41,6 +41,9 @@ const std::map<std::string, std::string> kLevel = {
   {"name": "TL c", "id": "tl_c", "components": [{"type": "TimelinePlayer", "fields": {"playOnAwake": false, "timeline": "levels/T/c"}}]},
   {"name": "TL ask2", "id": "tl_ask2", "components": [{"type": "TimelinePlayer", "fields": {"playOnAwake": false, "timeline": "levels/T/ask2"}}]}
 ]})"},
+    // A choice button as a template with a parameter, for the levels written with templates.
+    {"prefabs/Choice.prefab", R"({"parameters": {"key": {"type": "RewardSendMsgBtn", "field": "msg"}},
+  "root": {"name": "Choice", "components": [{"type": "RewardSendMsgBtn"}], "children": [{"name": "Label"}]}})"},
     {"levels/T/open.timeline",
      R"({"duration": 1, "tracks": [{"type": "activation", "target": {"ref": "step1"}, "clips": [[0.5, 1]]}]})"},
     {"levels/T/a.timeline",
@@ -90,6 +93,11 @@ protected:
 TEST_F(LevelCheckTest, ASoundLevelHasNoProblem) {
     Write();
     EXPECT_EQ(Lines(levelcheck::CheckLevel("levels/T")), "");
+    // The outcome by name reads as by number.
+    Write("levels/T.scene", R"("winState": 1)", R"("winState": "Win")");
+    std::vector<std::string> path;
+    EXPECT_EQ(Lines(levelcheck::CheckLevel("levels/T", false, &path)), "");
+    EXPECT_EQ(path, std::vector<std::string>({"a", "c"}));
 }
 
 TEST_F(LevelCheckTest, EachFaultIsFoundAndPlaced) {
@@ -110,6 +118,8 @@ TEST_F(LevelCheckTest, EachFaultIsFoundAndPlaced) {
         {"levels/T.scene", R"({"ref": "tl_b"})", R"({"ref": "step1"})",
          "levels/T.scene:10:46: 'step1' has no TimelinePlayer (the timeline of 'b')"},
         {"levels/T.scene", R"("winState": 2)", R"("winState": 5)", "levels/T.scene:10:84: winState is 0"},
+        {"levels/T.scene", R"("winState": 2)", R"("winState": "Loose")",
+         "levels/T.scene:10:84: winState is 0"},
         // references and files
         {"levels/T.scene", R"({"ref": "tl_ask2"})", R"({"ref": "tl_ask3"})",
          "levels/T.scene:9:74: dangling reference 'tl_ask3'"},
@@ -240,6 +250,20 @@ TEST_F(LevelCheckTest, EndlessDurationsAndSpecialFilesAreProblemsNotHangs) {
     }
 }
 
+// A button inside a template instance is a button of the level: its key comes from the instance's line.
+TEST_F(LevelCheckTest, ButtonsInsideTemplateInstancesCount) {
+    const std::string button =
+        R"({"name": "c", "components": [{"type": "RewardSendMsgBtn", "fields": {"msg": "c"}}]})";
+    Write("levels/T.scene", button, R"({"template": "prefabs/Choice", "name": "c", "set": {"key": "c"}})");
+    EXPECT_EQ(Lines(levelcheck::CheckLevel("levels/T")), "");
+    Write("levels/T.scene", button, R"({"template": "prefabs/Choice", "name": "c", "set": {"key": "cee"}})");
+    EXPECT_EQ(Lines(levelcheck::CheckLevel("levels/T")),
+              "levels/T.scene:7:64: no timeline for choice 'cee'\n"
+              "levels/T.scene:11:21: no button sends choice 'c'\n"
+              "levels/T.scene:9:21: after 'a' no choice is shown, yet the level goes on\n"
+              "levels/T.scene:8:85: no winning path from the opening timeline\n");
+}
+
 TEST_F(LevelCheckTest, TheProgramPrintsOneLinePerProblemAndExitsOneOnAny) {
     auto run = [&](const std::string& args, std::string& out) {
         const std::string cmd =
@@ -262,6 +286,12 @@ TEST_F(LevelCheckTest, TheProgramPrintsOneLinePerProblemAndExitsOneOnAny) {
     Write("levels/T.scene", R"({"msg": "a"})", R"({"mgs": "a"})");
     EXPECT_EQ(run("levels/T", out), 1);
     EXPECT_THAT(out, HasSubstr("levels/T.scene:4:75: unknown field 'mgs' of SendMsgBtn\n"));
+    // And an override that names nothing inside its template.
+    Write("levels/T.scene",
+          R"({"name": "c", "components": [{"type": "RewardSendMsgBtn", "fields": {"msg": "c"}}]})",
+          R"({"template": "prefabs/Choice", "name": "c", "set": {"key": "c"}, "overrides": {"Labl": {}}})");
+    EXPECT_EQ(run("levels/T", out), 1);
+    EXPECT_THAT(out, HasSubstr("levels/T.scene:7:92: no object 'Labl' in template 'prefabs/Choice'\n"));
     EXPECT_EQ(run("", out), 2);
     EXPECT_EQ(run("--help", out), 0);
     EXPECT_THAT(out, HasSubstr("usage: levelcheck"));
