@@ -6,10 +6,12 @@
 #include "game/CharSkinCtrl.h"
 #include "game/ClearSceneData.h"
 #include "game/GameServices.h"
+#include "game/GameSounds.h"
 #include "game/GameTracking.h"
 #include "game/InitMgr.h"
 #include "game/InitStarter.h"
 #include "game/SendMsgBtn.h"
+#include "game/SoundToggle.h"
 #include "game/TimeLineMgr.h"
 #include "game/VizSignals.h"
 #include "game/skinMgr.h"
@@ -35,6 +37,8 @@ void RegisterTypes() {
     ComponentTypes::Register<VizSignalMgr>("VizSignalMgr");
     ComponentTypes::Register<ClearSceneData>("ClearSceneData");
     ComponentTypes::Register<GameTracking>("GameTracking");
+    ComponentTypes::Register<GameSounds>("GameSounds");
+    ComponentTypes::Register<SoundToggle>("SoundToggle");
     InstallCurrentLevelHook();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/EngineLocal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "game/GameSounds.h"
 #include "game/InitMgr.h"
 #include "game/shop/Visibility.h"
 #include "game/skinMgr.h"
@@ -83,6 +84,7 @@ void CharHorizontalCell::BtnPressed() {
         updateBG().Invoke();
         return;
     }
+    GameSounds::Play(GameSound::NoCoins);
     engine::ConfirmDialog::Instance()
         .SetTitle("Not enough money")
         .SetMessage("You need " + std::to_string(price) + " cash to unlock current skin.")
