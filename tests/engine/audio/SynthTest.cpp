@@ -63,6 +63,18 @@ TEST(SynthTest, NotesSoundAtTheirPitchAndChordsAddTheirNotes) {
     int changes = 0;
     for (size_t i = 1; i < a4->data().size(); ++i) changes += (a4->data()[i - 1] < 0) != (a4->data()[i] < 0);
     EXPECT_NEAR(changes, 880, 2);
+    // A slide of an octave down: A4 at the start, A3 at the end.
+    auto slide = Render(R"({"layers": [{"envelope": [0, 0, 1, 0], "slide": -12, "notes": "A4:1"}]})");
+    ASSERT_TRUE(slide);
+    auto hz = [&](double from, double to) {
+        const auto& d = slide->data();
+        int n = 0;
+        for (int i = static_cast<int>(from * 22050) + 1; i < static_cast<int>(to * 22050); ++i)
+            n += (d[i - 1] < 0) != (d[i] < 0);
+        return n / 2.0 / (to - from);
+    };
+    EXPECT_NEAR(hz(0.0, 0.05), 430, 15);
+    EXPECT_NEAR(hz(0.95, 1.0), 225, 15);
     // Tempo 120: a beat is half a second; a rest holds its place.
     auto seq = Render(R"({"tempo": 120, "layers": [{"envelope": [0, 0, 1, 0], "notes": "C5 r:2 C5"}]})");
     ASSERT_TRUE(seq);
