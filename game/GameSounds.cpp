@@ -75,6 +75,10 @@ constexpr int kMaxTicks = 10;
 constexpr float kTickInterval = 0.06f;
 // Buttons made after the last look (shop cells, a new level's choices) are found within this many frames.
 constexpr int kRescanFrames = 15;
+// Two level starts closer than this are one (seconds).
+constexpr float kLevelStartGap = 1.0f;
+// A press and the sting it causes within this many seconds belong together (two frames at 60 Hz).
+constexpr double kSameMoment = 0.034;
 
 }  // namespace
 
@@ -112,11 +116,31 @@ void GameSounds::Play(GameSound sound) {
 void GameSounds::PlayNow(GameSound sound) {
     const auto& clip = Clip(sound);
     if (!clip) return;
-    if (IsSting(sound)) duckUntil_ = engine::Time::unscaledTime() + clip->length();
+    const double now = engine::Time::unscaledTime();
+    const bool tap = sound == GameSound::Tap || sound == GameSound::Choice;
+    if (IsSting(sound)) {
+        duckUntil_ = now + clip->length();
+        stingAt_ = now;
+        // The sting answers the press that caused it (this frame or the last): the press's own click
+        // would only crowd it. And a new sting takes over from the one still playing (a quick retry
+        // after the lose sting): two at once would be noise, and loud.
+        if (lastTap_ && now - tapAt_ <= kSameMoment) lastTap_->Stop();
+        if (lastSting_) lastSting_->Stop();
+    }
+    if (tap && now - stingAt_ <= kSameMoment) return;
     if (!soundOn()) return;
     auto pool = SFXPool::Instance();
     if (!pool || !pool->initialized()) return;
-    pool->PlayClip(clip, clip->length() + 0.05f, 1.0f, soundVolume);
+    // As SFXPool::PlayClip does, keeping the player so that a sting of the same frame can cut a click.
+    Ref<engine::AudioSource> player = pool->GetUnuseSouce();
+    if (!player) return;
+    player->clip = clip;
+    player->volume = soundVolume;
+    player->loop = false;
+    player->Play();
+    pool->RetriveSource(player, clip->length() + 0.05f);
+    if (tap) lastTap_ = player, tapAt_ = now;
+    if (IsSting(sound)) lastSting_ = player;
 }
 
 bool GameSounds::ducking() const {
@@ -251,7 +275,11 @@ void GameSounds::Watch() {
     ad_ = ad;
     auto director = TimeLineMgr::current();
     const int playing = director && !Shown(mgr->beforePlayUI) ? director->GetInstanceID() : 0;
-    if (playing && playing != playingLevel_) PlayNow(GameSound::LevelStart);
+    // The first tap reloads the level it showed behind the start screen: one start, not two.
+    if (playing && playing != playingLevel_ && engine::Time::unscaledTime() >= levelStartQuietUntil_) {
+        PlayNow(GameSound::LevelStart);
+        levelStartQuietUntil_ = engine::Time::unscaledTime() + kLevelStartGap;
+    }
     playingLevel_ = playing;
 }
 

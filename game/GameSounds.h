@@ -57,7 +57,7 @@ public:
     // Players in the pool: enough for a sting, a cue and a few taps at once.
     static constexpr int kPlayers = 8;
 
-    float soundVolume = 0.9f;
+    float soundVolume = 0.75f;
     float musicVolume = 0.5f;
     float duckedMusic = 0.2f;  // the music's share while a sting plays
     float musicFade = 0.25f;   // seconds from silence to full and back
@@ -109,4 +109,8 @@ private:
     int playingLevel_ = 0;  // the director's instance id while a level is being played, else 0
     std::array<bool, 5> shown_{};
     double duckUntil_ = 0;
+    double levelStartQuietUntil_ = 0;
+    // The last click's and sting's players and times: a sting cuts its press's click and the sting before.
+    engine::Ref<engine::AudioSource> lastTap_, lastSting_;
+    double tapAt_ = -1, stingAt_ = -1;
 };
