@@ -185,7 +185,8 @@ protected:
             std::fclose(f);
         };
         write("cut.synth", "{\"layers\": [{\"notes\": \"C4 E4");
-        write("foreign.wav", std::string("OggS\0\0\0\0 not a wave file", 26));
+        static const char kOgg[] = "OggS\0\0\0\0 not a wave file";
+        write("foreign.wav", std::string(kOgg, sizeof kOgg - 1));
     }
     void SetUp() override {
         EngineFixture::SetUp();
