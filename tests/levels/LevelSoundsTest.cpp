@@ -175,6 +175,8 @@ TEST_F(LevelSoundsTest, EveryPlayerActionIsHeardInTheFrameItHappens) {
     Choose("around");
     ASSERT_TRUE(StepUntil([&] { return mgr->winRoot->activeInHierarchy(); }, 600));
     EXPECT_GT(Energy(Now() - 1, Now()), kHeard) << "the win jingle";
+    // The gift bar fills with the jingle; once more on its own, after it.
+    ExpectHeard("the gift bar fills", [&] { mgr->GiveGift(); });
     ASSERT_GE(adChanges.size(), 2u) << "the level showed no advertisement";
     for (int frame : adChanges)
         EXPECT_GT(Energy(frame, frame + 1), kHeard) << "an advertisement at frame " << frame;
