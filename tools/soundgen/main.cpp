@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
                 .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
         }
     }
-    std::cerr << "soundgen: " << files.size() << " sounds, " << failures << " with problems\n";
+    std::cerr << "soundgen: " << files.size() << (files.size() == 1 ? " sound, " : " sounds, ") << failures
+              << " with problems\n";
     return failures ? 1 : 0;
 }
