@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentBinder.h"
 #include "engine/core/DataValue.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Resources.h"
@@ -347,9 +348,9 @@ namespace {
 AudioSource* SourceOf(GameObject* obj) {
     return obj ? obj->GetComponent<AudioSource>().get() : nullptr;
 }
+// Per engine run: a lender installed by one run's game never serves the next run.
 AudioTrack::Lender& TheLender() {
-    static AudioTrack::Lender lender;
-    return lender;
+    return EngineLocal<AudioTrack::Lender>();
 }
 }  // namespace
 
@@ -382,14 +383,16 @@ void AudioTrack::Apply(const TimelineFrame& frame) {
     if (now < 0) return;
     const TimelineAudioClip& c = clips[static_cast<size_t>(now)];
     AudioSource* source = own;
+    float volume = c.volume;
     if (!source) {
         lent_ = TheLender()(c.End() - frame.time);
         if (!lent_) return;
         source = lent_.get();
+        volume *= source->volume;  // a borrowed player comes at the lender's level; the clip's scales it
     }
     source->Stop();
     source->clip = c.clip;
-    source->volume = c.volume;
+    source->volume = volume;
     source->loop = false;
     source->SetTime(static_cast<float>(frame.time - c.start));
     source->Play();

@@ -148,6 +148,7 @@ struct TimelineAudioClip {
 class AudioTrack : public TimelineTrack {
 public:
     // Lends an idle player for `seconds` of game time (the lender takes it back then); none: no player.
+    // The player's volume is the level the clip's volume scales. One lender per engine run.
     using Lender = std::function<Ref<AudioSource>(double seconds)>;
     static void SetLender(Lender lender);
 

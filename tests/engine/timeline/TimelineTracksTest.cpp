@@ -151,11 +151,12 @@ TEST_F(TimelineTracksTest, AudioCuesWithoutASourceBorrowAPlayerFromTheLender) {
         lentFor.push_back(seconds);
         auto p = Make("Lent", pool->transform())->AddComponent<AudioSource>();
         p->playOnAwake = false;
+        p->volume = 0.5f;  // the lender's level
         return p;
     });
     ASSERT_TRUE(Build(R"({"objects": [{"name": "Cue", "components": [{"type": "TimelinePlayer", "fields": {
         "playOnAwake": false, "timeline": {"duration": 1, "tracks": [
-            {"type": "audio", "clips": [[0.25, "audio/no-such-sound"], [0.5, null]]}]}}}]}]})"));
+            {"type": "audio", "clips": [[0.25, "audio/no-such-sound"], [0.5, null, 0.8]]}]}}}]}]})"));
     Ref<TimelinePlayer> cue;
     for (auto& p : FindObjectsOfType<TimelinePlayer>(true))
         if (p->gameObject()->name() == "Cue") cue = p;
@@ -172,6 +173,7 @@ TEST_F(TimelineTracksTest, AudioCuesWithoutASourceBorrowAPlayerFromTheLender) {
     auto lent = pool->transform()->GetChild(0)->gameObject()->GetComponent<AudioSource>();
     EXPECT_TRUE(lent->isPlaying());
     EXPECT_EQ(lent->clip, track.clips[1].clip);
+    EXPECT_FLOAT_EQ(lent->volume, 0.5f * 0.8f);  // the lender's level times the clip's
     cue->Pause();
     EXPECT_TRUE(lent->isPaused());
     cue->Stop();
