@@ -115,20 +115,20 @@ void GameSounds::Play(GameSound sound) {
 
 void GameSounds::PlayNow(GameSound sound) {
     const auto& clip = Clip(sound);
-    if (!clip) return;
+    if (!clip || !soundOn()) return;  // nothing heard: nothing to duck the music under either
     const double now = engine::Time::unscaledTime();
     const bool tap = sound == GameSound::Tap || sound == GameSound::Choice;
     if (IsSting(sound)) {
-        duckUntil_ = now + clip->length();
         stingAt_ = now;
         // The sting answers the press that caused it (this frame or the last): the press's own click
         // would only crowd it. And a new sting takes over from the one still playing (a quick retry
         // after the lose sting): two at once would be noise, and loud.
         if (lastTap_ && now - tapAt_ <= kSameMoment) lastTap_->Stop();
-        if (lastSting_) lastSting_->Stop();
+        // (Only while it plays: after its end the pool may have lent the player to another sound.)
+        if (lastSting_ && now < duckUntil_) lastSting_->Stop();
+        duckUntil_ = now + clip->length();
     }
     if (tap && now - stingAt_ <= kSameMoment) return;
-    if (!soundOn()) return;
     auto pool = SFXPool::Instance();
     if (!pool || !pool->initialized()) return;
     // As SFXPool::PlayClip does, keeping the player so that a sting of the same frame can cut a click.
