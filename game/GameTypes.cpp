@@ -8,6 +8,7 @@
 #include "game/CharacterLife.h"
 #include "game/ClearSceneData.h"
 #include "game/GameServices.h"
+#include "game/GameSounds.h"
 #include "game/GameTracking.h"
 #include "game/GiftBarFill.h"
 #include "game/InitMgr.h"
@@ -15,6 +16,7 @@
 #include "game/PanelFit.h"
 #include "game/SaveFailureNotice.h"
 #include "game/SendMsgBtn.h"
+#include "game/SoundToggle.h"
 #include "game/TimeLineMgr.h"
 #include "game/VizSignals.h"
 #include "game/skinMgr.h"
@@ -46,6 +48,8 @@ void RegisterTypes() {
     ComponentTypes::Register<ClearSceneData>("ClearSceneData");
     ComponentTypes::Register<GameTracking>("GameTracking");
     ComponentTypes::Register<SaveFailureNotice>("SaveFailureNotice");
+    ComponentTypes::Register<GameSounds>("GameSounds");
+    ComponentTypes::Register<SoundToggle>("SoundToggle");
     InstallCurrentLevelHook();
 }
 

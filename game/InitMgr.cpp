@@ -20,6 +20,7 @@
 #include "engine/data/SceneManager.h"
 #include "game/ClearSceneData.h"
 #include "game/GameServices.h"
+#include "game/GameSounds.h"
 #include "game/TimeLineMgr.h"
 #include "game/levellist/LevelList.h"
 #include "game/skinMgr.h"
@@ -368,6 +369,7 @@ void InitMgr::rewardBackToLast() {
     DisableAllUI();
     game::ShowInterEvery30s();
     Log::Info("reward Back");
+    GameSounds::Play(GameSound::StepBack);
     if (auto director = TimeLineMgr::current()) director->BackToLastTimeLine();
 }
 

@@ -13,10 +13,12 @@
 #include "app/crossroads/GalleryComponents.h"
 #include "app/crossroads/Modules.h"
 #include "app/crossroads/SampleComponents.h"
+#include "app/frontend/AudioRecorder.h"
 #include "app/frontend/Headless.h"
 #include "app/frontend/InputRecorder.h"
 #include "app/frontend/Offscreen.h"
 #include "app/frontend/WindowFrontend.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/controls/ControlsTypes.h"
 #include "engine/core/Config.h"
 #include "engine/core/Engine.h"
@@ -67,6 +69,9 @@ const char* kUsage =
     "  --watch               for designers: when a file of the level being played (its scene, its\n"
     "                        timelines, the caption tables) is saved, restart the level with it, keeping\n"
     "                        progress; data errors show in the window instead of the level\n"
+    "  --mute                no sound card in the window (sounds keep their timing, nothing is heard;\n"
+    "                        headless runs are always silent)\n"
+    "  --audio-out FILE      record what the game plays as a 16-bit stereo WAV file (implies --mute)\n"
     "  --help                show this text\n";
 
 int Fail(const std::string& message) {
@@ -96,7 +101,8 @@ int main(int argc, char** argv) {
     Mode mode = Mode::Auto;
     std::string scene, dataDir, configFile, screenshot, inputScript, recordFile;
     long autoplayLevels = 0, seed = 1;
-    bool seedGiven = false, autoplayAll = false, watch = false;
+    bool seedGiven = false, autoplayAll = false, watch = false, mute = false;
+    std::string audioOut;
     std::string assets =
         std::getenv("CROSSROADS_ASSETS") ? std::getenv("CROSSROADS_ASSETS") : CROSSROADS_ASSET_DIR;
 
@@ -159,6 +165,10 @@ int main(int argc, char** argv) {
             seedGiven = true;
         } else if (arg == "--watch") {
             watch = true;
+        } else if (arg == "--mute") {
+            mute = true;
+        } else if (arg == "--audio-out") {
+            if (!value(audioOut) || audioOut.empty()) return Fail("--audio-out needs a file name");
         } else if (arg == "--config") {
             if (!value(configFile)) return Fail("--config needs a file");
         } else {
@@ -256,17 +266,24 @@ int main(int argc, char** argv) {
         engine.RequestQuit();
     });
 
+    // Headless runs (and a muted window) play on the silent device: the same timing as a sound card.
+    frontend::AudioRecorder recording;
+    if (!audioOut.empty() && !recording.Start(audioOut)) return Fail("cannot write " + audioOut);
+    if (!window) engine::AudioOutput::OpenSilent();
+
     if (window) {
         frontend::WindowOptions options;
+        options.mute = mute || !audioOut.empty();
         options.maxFrames = frames;
         options.screenshotPath = screenshot;
         sdk::ads::AdMediation::SetWatchedByPlayer(true);  // in the window the player closes advertisements
         int status = frontend::RunWindow(engine, options);
         if (buildFailed) return BuildFailed(sceneName);
-        if (status == 0) return writeRecording() ? (bot ? bot->Finish() : 0) : 1;
+        if (status == 0) return writeRecording() && recording.Finish() ? (bot ? bot->Finish() : 0) : 1;
         if (mode == Mode::Window) return 1;
         sdk::ads::AdMediation::SetWatchedByPlayer(false);
         engine::Log::Warning("crossroads: no window; running headless");
+        engine::AudioOutput::OpenSilent();
     }
 
     // Headless: the load happens at the end of the first frame.
@@ -283,6 +300,7 @@ int main(int argc, char** argv) {
     if (ran > 0 && !built) buildFailed = true;
     if (buildFailed) return BuildFailed(sceneName);
     if (!writeRecording()) return 1;
+    if (!recording.Finish()) return Fail("cannot write " + audioOut);
     engine::Scene* active = engine.activeScene();
     engine::Log::Info("crossroads: ran " + std::to_string(ran) + " frames; scene '" + active->name() + "'");
     if (shot) {

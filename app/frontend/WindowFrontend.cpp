@@ -221,8 +221,9 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
 
     Offscreen frame(engine);
     frame.RenderEveryFrame(true);
-    // Sound is a bonus: without an audio device the game runs on silently (Open logs why).
-    bool audio = engine::AudioOutput::Open();
+    // Sound is a bonus: without an audio device the game runs on silently (Open logs why), on the silent
+    // device, so that sounds keep the pace they have with one.
+    bool audio = (!options.mute && engine::AudioOutput::Open()) || engine::AudioOutput::OpenSilent();
     Letterbox box;
     int texW = 0, texH = 0;
     int cursorVersion = -1;

@@ -32,6 +32,8 @@ struct WindowOptions {
     // A window resized by the user resizes the game's screen with it (a phone turned, a taller phone), at
     // the density it opened with; off: the screen keeps its size, letter-boxed into the window.
     bool screenFollowsWindow = true;
+    // No sound card: the game plays on the silent device (same timing, nothing heard).
+    bool mute = false;
 };
 
 // The screen for a window of windowW x windowH points at `density` screen pixels per point: what a resize

@@ -177,6 +177,10 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, std::span<const 
             samples = chunk + 8;
             sampleBytes = std::min(size, available);
             if (size == 0) sampleBytes = available;
+            // A cut-off download or copy: what is there still plays, and the file is named.
+            if (size > available && size != 0xFFFFFFFFu)
+                Log::Warning("AudioClip: '" + name + "' is truncated (" + std::to_string(available) + " of " +
+                             std::to_string(size) + " sample bytes)");
             break;
         }
         if (size > available) break;
@@ -312,12 +316,15 @@ bool AudioClip::GetData(std::span<float> data, int offsetSamples) const {
     return true;
 }
 
-float AudioClip::SampleAt(double frame, int channel) const {
+float AudioClip::SampleAt(double frame, int channel, bool looped) const {
     if (frame < 0 || channel < 0 || channel >= channels_) return 0;
     auto i = static_cast<int64_t>(frame);
     if (i >= samples_) return 0;
     float a = data_[static_cast<size_t>(i * channels_ + channel)];
-    float b = i + 1 < samples_ ? data_[static_cast<size_t>((i + 1) * channels_ + channel)] : 0.0f;
+    // A looping clip's last frame leads into its first one; a one-shot fades into silence.
+    float b = i + 1 < samples_ ? data_[static_cast<size_t>((i + 1) * channels_ + channel)]
+              : looped         ? data_[static_cast<size_t>(channel)]
+                               : 0.0f;
     float f = static_cast<float>(frame - static_cast<double>(i));
     return a + (b - a) * f;
 }

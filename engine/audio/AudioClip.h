@@ -68,8 +68,9 @@ public:
     bool SetData(std::span<const float> data, int offsetSamples);
     bool GetData(std::span<float> data, int offsetSamples) const;
     const std::vector<float>& data() const { return data_; }
-    // One channel at a fractional frame position (linear between frames; 0 outside the clip).
-    float SampleAt(double frame, int channel) const;
+    // One channel at a fractional frame position (linear between frames; 0 outside the clip). A looped
+    // clip interpolates from its last frame into its first.
+    float SampleAt(double frame, int channel, bool looped = false) const;
 
 private:
     int samples_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioMixer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/audio/AudioSource.h"
@@ -25,7 +26,7 @@ double MixVoice(const AudioClip& clip, double pos, double step, bool loop, float
             if (pos < 0 || pos >= length) break;
         }
         for (int c = 0; c < channels; ++c)
-            out[f * channels + c] += clip.SampleAt(pos, c % clip.channels()) * gain;
+            out[f * channels + c] += clip.SampleAt(pos, c % clip.channels(), loop) * gain;
         pos += step;
     }
     return pos;
@@ -81,8 +82,23 @@ void AudioMixer::Mix(float* out, int frames, int channels, int sampleRate) {
                 MixVoice(*v.clip, v.renderPos, step, false, gain * v.volumeScale, out, frames, channels);
         }
     }
-    for (size_t i = 0, n = static_cast<size_t>(frames) * static_cast<size_t>(channels); i < n; ++i)
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    Limit(out, frames, channels, sampleRate);
+}
+
+// A peak limiter with an instant attack: a frame that would go past the ceiling lowers the gain just enough
+// at once (no sample ever goes past it), and the gain recovers over kLimiterRelease, so many overlapping
+// sounds duck smoothly instead of clipping.
+void AudioMixer::Limit(float* out, int frames, int channels, int sampleRate) {
+    const float recover = 1.0f - std::exp(-1.0f / (kLimiterRelease * static_cast<float>(sampleRate)));
+    for (int f = 0; f < frames; ++f) {
+        float* frame = out + static_cast<size_t>(f) * static_cast<size_t>(channels);
+        float peak = 0;
+        for (int c = 0; c < channels; ++c) peak = std::max(peak, std::abs(frame[c]));
+        limiterGain_ += (1.0f - limiterGain_) * recover;
+        if (peak * limiterGain_ > kCeiling) limiterGain_ = kCeiling / peak;
+        for (int c = 0; c < channels; ++c)
+            frame[c] = std::clamp(frame[c] * limiterGain_, -kCeiling, kCeiling);
+    }
 }
 
 float AudioListener::volume() {

@@ -7,7 +7,8 @@
 //   std::vector<float> out(2 * 512);
 //   AudioMixer::Get().Mix(out.data(), 512, 2, 44100);   // the next 512 stereo frames
 //
-// AudioListener's volume scales the mix; AudioListener::SetPause(true) holds every source where it is.
+// AudioListener's volume scales the mix; AudioListener::SetPause(true) holds every source where it is and
+// silences the output. The mix passes a peak limiter: no sample goes past kCeiling (-1 dBFS).
 #include <vector>
 
 namespace engine {
@@ -24,6 +25,11 @@ public:
 
 class AudioMixer {
 public:
+    // The loudest sample the mix may hold: -1 dBFS. Louder mixes are limited, never clipped.
+    static constexpr float kCeiling = 0.891251f;
+    // Seconds the limiter takes to give back most of the gain it took.
+    static constexpr float kLimiterRelease = 0.08f;
+
     // The running engine's mixer (made on first use).
     static AudioMixer& Get();
 
@@ -31,6 +37,8 @@ public:
     // advances each playing voice's device position (not its game-time position).
     void Mix(float* out, int frames, int channels, int sampleRate);
     int sourceCount() const { return static_cast<int>(sources_.size()); }
+    // The limiter's present gain (1: not limiting).
+    float limiterGain() const { return limiterGain_; }
 
     // ---- used by AudioSource ----
     void Register(AudioSource* source);
@@ -39,10 +47,12 @@ public:
 private:
     friend class AudioListener;
     void Advance();
+    void Limit(float* out, int frames, int channels, int sampleRate);
 
     std::vector<AudioSource*> sources_;
     float volume_ = 1;
     bool paused_ = false;
+    float limiterGain_ = 1;
 };
 
 }  // namespace engine

@@ -2,12 +2,15 @@
 
 #include <SDL.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -15,6 +18,9 @@ namespace {
 
 struct Device {
     SDL_AudioDeviceID id = 0;
+    bool silent = false;
+    double owed = 0;  // silent device: frames of time not mixed yet
+    std::function<void(const float*, int)> sink;
     int hook = 0;
     Engine* engine = nullptr;
     int deviceRate = 0;
@@ -36,10 +42,45 @@ void Pump() {
         g_device.queued += frames;
 }
 
+// The silent device takes exactly one frame's worth of samples per frame (of unscaled time: a sound card
+// keeps playing while the game's clock is held), so voices advance as they do on a sound card.
+void PumpSilent() {
+    if (!g_device.silent) return;
+    g_device.owed += static_cast<double>(Time::unscaledDeltaTime()) * AudioOutput::kSampleRate;
+    const int frames = static_cast<int>(std::floor(g_device.owed));
+    if (frames <= 0) return;
+    g_device.owed -= frames;
+    g_device.buffer.resize(static_cast<size_t>(frames) * AudioOutput::kChannels);
+    AudioMixer::Get().Mix(g_device.buffer.data(), frames, AudioOutput::kChannels, AudioOutput::kSampleRate);
+    g_device.queued += frames;
+    if (g_device.sink) g_device.sink(g_device.buffer.data(), frames);
+}
+
+void HookReset() {
+    static bool resetHooked = false;
+    if (!resetHooked) {
+        resetHooked = true;
+        Engine::AddResetHook([] { AudioOutput::Close(); });
+    }
+}
+
 }  // namespace
 
+bool AudioOutput::OpenSilent(std::function<void(const float* samples, int frames)> sink) {
+    if (isOpen()) return true;
+    Engine* engine = Engine::currentOrNull();
+    if (!engine) return false;
+    g_device.silent = true;
+    g_device.engine = engine;
+    g_device.deviceRate = kSampleRate;
+    g_device.sink = std::move(sink);
+    HookReset();
+    g_device.hook = engine->AddFrameHook(FramePhase::EndOfFrame, PumpSilent);
+    return true;
+}
+
 bool AudioOutput::Open() {
-    if (g_device.id) return true;
+    if (isOpen()) return true;
     Engine* engine = Engine::currentOrNull();
     if (!engine) {
         Log::Warning("AudioOutput: no engine is running; the game runs silent");
@@ -67,11 +108,7 @@ bool AudioOutput::Open() {
     g_device.deviceRate = have.freq;
     g_device.engine = engine;
     g_device.queued = 0;
-    static bool resetHooked = false;
-    if (!resetHooked) {
-        resetHooked = true;
-        Engine::AddResetHook([] { Close(); });
-    }
+    HookReset();
     g_device.hook = engine->AddFrameHook(FramePhase::EndOfFrame, Pump);
     SDL_PauseAudioDevice(id, 0);
     Log::Info("AudioOutput: playing on '" +
@@ -81,9 +118,11 @@ bool AudioOutput::Open() {
 }
 
 void AudioOutput::Close() {
-    if (!g_device.id) return;
-    SDL_CloseAudioDevice(g_device.id);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!isOpen()) return;
+    if (g_device.id) {
+        SDL_CloseAudioDevice(g_device.id);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
     // The engine may already be gone (this also runs from its reset hook).
     if (Engine::currentOrNull() == g_device.engine && g_device.engine)
         g_device.engine->RemoveFrameHook(g_device.hook);
@@ -91,10 +130,13 @@ void AudioOutput::Close() {
 }
 
 bool AudioOutput::isOpen() {
-    return g_device.id != 0;
+    return g_device.id != 0 || g_device.silent;
+}
+bool AudioOutput::isSilent() {
+    return g_device.silent;
 }
 int AudioOutput::deviceSampleRate() {
-    return g_device.id ? g_device.deviceRate : 0;
+    return isOpen() ? g_device.deviceRate : 0;
 }
 long long AudioOutput::framesQueued() {
     return g_device.queued;

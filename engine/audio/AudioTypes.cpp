@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Synth.h"
 #include "engine/core/ComponentBinder.h"
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
@@ -19,19 +20,26 @@ std::shared_ptr<AudioClip> LoadClip(const std::string& file, const std::string& 
     std::string why;
     std::optional<std::string> read = SafeFile::ReadText(file, kMaxClipFileBytes, &why);
     if (!read) {
-        Log::Error("AudioClip: " + why);
+        // A sound is never worth stopping the game for: one warning, and the sound is skipped.
+        Log::Warning("AudioClip: " + why);
         return nullptr;
     }
     const std::string& bytes = *read;
     std::string error;
     std::shared_ptr<AudioClip> clip;
-    if (file.size() >= 5 && file.compare(file.size() - 5, 5, ".tone") == 0) {
+    auto ends = [&file](const std::string& ext) {
+        return file.size() >= ext.size() && file.compare(file.size() - ext.size(), ext.size(), ext) == 0;
+    };
+    if (ends(".synth")) {
+        clip = Synth::FromSynthText(path, bytes, error);
+    } else if (ends(".tone")) {
         clip = AudioClip::FromToneText(path, bytes, error);
     } else {
         clip =
             AudioClip::FromWav(path, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, error);
     }
-    if (!clip) Log::Error("AudioClip: cannot load '" + path + "': " + error);
+    // A sound is never worth stopping the game for: one warning, and the sound is skipped.
+    if (!clip) Log::Warning("AudioClip: cannot load '" + path + "': " + error);
     return clip;
 }
 }  // namespace
@@ -41,7 +49,7 @@ void RegisterAudioTypes() {
     static bool loaderRegistered = false;
     if (!loaderRegistered) {
         loaderRegistered = true;
-        Resources::RegisterLoader<AudioClip>({".wav", ".tone"}, LoadClip);
+        Resources::RegisterLoader<AudioClip>({".synth", ".wav", ".tone"}, LoadClip);
     }
 }
 

@@ -6,8 +6,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentBinder.h"
 #include "engine/core/DataValue.h"
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/data/Resources.h"
 #include "engine/timeline/CurveData.h"
 #include "engine/timeline/TimelineTargets.h"
 
@@ -346,13 +348,26 @@ namespace {
 AudioSource* SourceOf(GameObject* obj) {
     return obj ? obj->GetComponent<AudioSource>().get() : nullptr;
 }
+// Per engine run: a lender installed by one run's game never serves the next run.
+AudioTrack::Lender& TheLender() {
+    return EngineLocal<AudioTrack::Lender>();
+}
 }  // namespace
+
+void AudioTrack::SetLender(Lender lender) {
+    TheLender() = std::move(lender);
+}
+
+AudioSource* AudioTrack::Player(const TimelineFrame& frame) const {
+    if (AudioSource* own = SourceOf(Resolve(frame))) return own;
+    return lent_ ? lent_.get() : nullptr;
+}
 
 void AudioTrack::Apply(const TimelineFrame& frame) {
     if (!frame.playing) return;
     GameObject* obj = Resolve(frame);
-    AudioSource* source = SourceOf(obj);
-    if (!source) {
+    AudioSource* own = SourceOf(obj);
+    if (!own && !TheLender()) {
         if (obj && !warned_) Log::Warning("Timeline audio track: '" + obj->name() + "' has no AudioSource");
         warned_ = true;
         return;
@@ -362,29 +377,39 @@ void AudioTrack::Apply(const TimelineFrame& frame) {
         if (clips[i].clip && frame.time >= clips[i].start && frame.time < clips[i].End())
             now = static_cast<int>(i);
     if (now == playing_) return;
-    if (playing_ >= 0) source->Stop();
+    if (AudioSource* previous = Player(frame); previous && playing_ >= 0) previous->Stop();
     playing_ = now;
+    lent_ = {};
     if (now < 0) return;
     const TimelineAudioClip& c = clips[static_cast<size_t>(now)];
+    AudioSource* source = own;
+    float volume = c.volume;
+    if (!source) {
+        lent_ = TheLender()(c.End() - frame.time);
+        if (!lent_) return;
+        source = lent_.get();
+        volume *= source->volume;  // a borrowed player comes at the lender's level; the clip's scales it
+    }
     source->Stop();
     source->clip = c.clip;
-    source->volume = c.volume;
+    source->volume = volume;
     source->loop = false;
     source->SetTime(static_cast<float>(frame.time - c.start));
     source->Play();
 }
 
 void AudioTrack::OnPause(const TimelineFrame& frame) {
-    if (AudioSource* s = SourceOf(Resolve(frame)); s && playing_ >= 0) s->Pause();
+    if (AudioSource* s = Player(frame); s && playing_ >= 0) s->Pause();
 }
 
 void AudioTrack::OnResume(const TimelineFrame& frame) {
-    if (AudioSource* s = SourceOf(Resolve(frame)); s && playing_ >= 0) s->UnPause();
+    if (AudioSource* s = Player(frame); s && playing_ >= 0) s->UnPause();
 }
 
 void AudioTrack::OnStop(const TimelineFrame& frame) {
-    if (AudioSource* s = SourceOf(Resolve(frame)); s && playing_ >= 0) s->Stop();
+    if (AudioSource* s = Player(frame); s && playing_ >= 0) s->Stop();
     playing_ = -1;
+    lent_ = {};
 }
 
 bool AudioTrack::ReadMember(const std::string& key, const DataValue& v, DataContext& ctx) {
@@ -394,23 +419,39 @@ bool AudioTrack::ReadMember(const std::string& key, const DataValue& v, DataCont
         ctx.Error(v, "expected an array of audio clips");
         return true;
     }
+    // A sound that cannot be loaded is skipped (its loader has said why); the level plays on without it.
+    auto readClip = [&ctx](std::shared_ptr<AudioClip>& out, const DataValue& member) {
+        if (member.IsNull()) return out.reset();
+        if (!member.IsString()) return ctx.Error(member, "expected an audio resource path");
+        out = Resources::Load<AudioClip>(member.text);
+    };
     clips.resize(v.items.size());
     for (size_t i = 0; i < v.items.size(); ++i) {
         const DataValue& item = v.items[i];
-        if (!item.IsObject()) {
-            ctx.Error(item, "expected an audio clip {\"start\", \"clip\", \"volume\"}");
+        if (item.IsArray()) {  // [start, "clip"] or [start, "clip", volume]
+            if (item.items.size() < 2 || item.items.size() > 3) {
+                ctx.Error(item, "expected [start, \"clip\"] or [start, \"clip\", volume]");
+                continue;
+            }
+            FieldCodec<double>::Read(clips[i].start, item.items[0], ctx);
+            readClip(clips[i].clip, item.items[1]);
+            if (item.items.size() == 3) FieldCodec<float>::Read(clips[i].volume, item.items[2], ctx);
+        } else if (item.IsObject()) {
+            for (const auto& [name, member] : item.members) {
+                if (name == "start")
+                    FieldCodec<double>::Read(clips[i].start, member, ctx);
+                else if (name == "clip")
+                    readClip(clips[i].clip, member);
+                else if (name == "volume")
+                    FieldCodec<float>::Read(clips[i].volume, member, ctx);
+                else
+                    ctx.Error(member, "unknown audio clip member '" + name + "'");
+            }
+        } else {
+            ctx.Error(item, "expected an audio clip {\"start\", \"clip\", \"volume\"} or [start, \"clip\"]");
             continue;
         }
-        for (const auto& [name, member] : item.members) {
-            if (name == "start")
-                FieldCodec<double>::Read(clips[i].start, member, ctx);
-            else if (name == "clip")
-                FieldCodec<std::shared_ptr<AudioClip>>::Read(clips[i].clip, member, ctx);
-            else if (name == "volume")
-                FieldCodec<float>::Read(clips[i].volume, member, ctx);
-            else
-                ctx.Error(member, "unknown audio clip member '" + name + "'");
-        }
+        if (clips[i].start < 0) ctx.Error(item, "an audio clip cannot start before 0");
     }
     return true;
 }

@@ -13,6 +13,7 @@
 //   fade.color.a = AnimationCurve::Linear(0, 1, 0.5f, 0);       // fade out over 0.5 s
 //   auto& say = timeline.Add<TextTrack>(label);
 //   say.clips.push_back({0, 1, "Ready?"});
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 namespace engine {
 
 class AudioClip;
+class AudioSource;
 
 // A stretch of time: [start, end). At the timeline's end a clip reaching it still counts, so a held final
 // frame keeps what the last instant showed.
@@ -140,8 +142,16 @@ struct TimelineAudioClip {
     double End() const;
 };
 
+// Plays its clips on the bound object's AudioSource. A target without one (or no target on a player
+// without one) borrows a player from the lender the game installs (its sound pool), so a cue needs no
+// object of its own: {"type": "audio", "clips": [[0.4, "audio/splash"], [1.2, "audio/horn", 0.8]]}.
 class AudioTrack : public TimelineTrack {
 public:
+    // Lends an idle player for `seconds` of game time (the lender takes it back then); none: no player.
+    // The player's volume is the level the clip's volume scales. One lender per engine run.
+    using Lender = std::function<Ref<AudioSource>(double seconds)>;
+    static void SetLender(Lender lender);
+
     std::vector<TimelineAudioClip> clips;
 
     const char* kind() const override { return "audio"; }
@@ -155,8 +165,11 @@ public:
     std::unique_ptr<TimelineTrack> Clone() const override;
 
 private:
+    AudioSource* Player(const TimelineFrame& frame) const;
+
     int playing_ = -1;  // the clip this track started and has not stopped
     bool warned_ = false;
+    Ref<AudioSource> lent_;  // the borrowed player of the clip playing, when the target has none
 };
 
 struct SignalMarker {

@@ -6,6 +6,7 @@
 #include "engine/core/EngineLocal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "game/GameSounds.h"
 #include "game/InitMgr.h"
 #include "game/shop/Visibility.h"
 #include "game/skinMgr.h"
@@ -93,6 +94,7 @@ void CharHorizontalCell::BtnPressed() {
         updateBG().Invoke();
         return;
     }
+    GameSounds::Play(GameSound::NoCoins);
     std::string message = Translated("NeedCashForSkin_", "You need {0} cash to unlock current skin.");
     if (auto at = message.find("{0}"); at != std::string::npos) message.replace(at, 3, std::to_string(price));
     engine::ConfirmDialog::Instance()

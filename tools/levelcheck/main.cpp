@@ -11,6 +11,7 @@
 #include "game/GameTypes.h"
 #include "l10n/L10nTypes.h"
 #include "tools/levelcheck/LevelCheck.h"
+#include "tools/levelcheck/SoundCues.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ constexpr const char* kUsage =
     "  LEVEL          a level's resource path (levels/Level07), its scene file\n"
     "                 (assets/levels/Level07.scene) or its build index (7)\n"
     "  --assets DIR   the assets folder (default: the one this program was built with)\n"
+    "  --sounds       also list each level's sound cues (timeline, time, clip); a missing sound or a\n"
+    "                 description that does not render is a problem either way\n"
     "  --help         this text\n";
 
 int Usage(const std::string& error) {
@@ -50,11 +53,21 @@ std::string ResourcePath(std::string arg, const std::string& assets) {
     return arg;
 }
 
+// The level's sound cues on stderr ("levels/Level01: 6 sound cues: open 0.15 s audio/story/rain, ..."), so
+// that stdout stays the list of problems.
+void ReportSounds(const std::string& level, bool list, std::vector<levelcheck::Problem>& problems) {
+    const auto cues = levelcheck::SoundCues(level, problems);
+    if (!list) return;
+    std::cerr << level << ": " << cues.size() << (cues.size() == 1 ? " sound cue" : " sound cues");
+    for (size_t i = 0; i < cues.size(); ++i) std::cerr << (i ? ", " : ": ") << cues[i].Text();
+    std::cerr << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string assets = CROSSROADS_ASSET_DIR;
-    bool all = false;
+    bool all = false, sounds = false;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -63,6 +76,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (a == "--all") {
             all = true;
+        } else if (a == "--sounds") {
+            sounds = true;
         } else if (a == "--assets") {
             if (++i >= argc) return Usage("--assets needs a folder");
             assets = argv[i];
@@ -108,6 +123,7 @@ int main(int argc, char** argv) {
     for (const std::string& level : levels) {
         for (auto& p : levelcheck::CheckLevel(level, true)) problems.push_back(std::move(p));
         engine.Step(0);  // tears down the objects the check built
+        ReportSounds(level, sounds, problems);
     }
     for (const auto& p : problems) std::cout << p.Text() << "\n";
     std::cerr << "levelcheck: " << levels.size() << (levels.size() == 1 ? " level, " : " levels, ")

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSource.h"
@@ -48,6 +49,29 @@ TEST_F(AudioOutputTest, WithoutADeviceOpenFailsQuietlyAndTheGameRunsOn) {
     source->clip = AudioClip::Tone("t", 440, 0.25f);
     Step(15);
     EXPECT_FALSE(source->isPlaying());  // timed all the same
+}
+
+TEST_F(AudioOutputTest, TheSilentDeviceTakesOneFramesWorthOfSamplesPerFrame) {
+    std::vector<float> heard;
+    ASSERT_TRUE(AudioOutput::OpenSilent([&heard](const float* samples, int frames) {
+        heard.insert(heard.end(), samples, samples + 2 * frames);
+    }));
+    EXPECT_TRUE(AudioOutput::isSilent());
+    auto source = Make("S")->AddComponent<AudioSource>();
+    source->clip = AudioClip::Tone("t", 440, 0.1f);
+    source->Play();
+    Step(12);  // 0.2 s: 8820 frames at 44.1 kHz
+    ASSERT_NEAR(static_cast<double>(heard.size()) / 2, 8820, 1);
+    auto energy = [&](double from, double to) {
+        double e = 0;
+        for (size_t i = static_cast<size_t>(from * 44100) * 2; i < static_cast<size_t>(to * 44100) * 2; ++i)
+            e += heard[i] * heard[i];
+        return e;
+    };
+    EXPECT_GT(energy(0.0, 0.1), 10);  // the tone, from the frame it was started in
+    EXPECT_EQ(energy(0.11, 0.19), 0);
+    AudioOutput::Close();
+    EXPECT_FALSE(AudioOutput::isOpen());
 }
 
 TEST_F(AudioOutputTest, TheEngineGoingClosesTheDevice) {

@@ -162,7 +162,9 @@ TEST_F(AudioSourceTest, TheMixerAddsWhatPlaysAtItsVolume) {
     loud->Play();
     std::vector<float> out(8, 9.0f);
     AudioMixer::Get().Mix(out.data(), 4, 2, 4);  // the clip's own rate: one frame per sample
-    EXPECT_THAT(out, ElementsAre(0.75f, 0.75f, 0.375f, 0.375f, -0.75f, -0.75f, 1.0f, 1.0f));  // clamped at 1
+    // 1.5 at the end is limited to the ceiling (-1 dBFS), never clipped.
+    EXPECT_THAT(out, ElementsAre(0.75f, 0.75f, 0.375f, 0.375f, -0.75f, -0.75f, AudioMixer::kCeiling,
+                                 AudioMixer::kCeiling));
     std::vector<float> after(2, 9.0f);
     AudioMixer::Get().Mix(after.data(), 1, 2, 4);  // both ran off the end: silent until their clocks end them
     EXPECT_THAT(after, ElementsAre(0.0f, 0.0f));
@@ -175,13 +177,13 @@ TEST_F(AudioSourceTest, TheMixerAddsWhatPlaysAtItsVolume) {
 
 TEST_F(AudioSourceTest, ResamplesToTheDeviceRate) {
     auto clip = AudioClip::Create("two", 2, 1, 2);
-    const float v[] = {0.0f, 1.0f};
+    const float v[] = {0.0f, 0.8f};
     clip->SetData(v, 0);
     source->clip = clip;
     source->Play();
     std::vector<float> out(4);
     AudioMixer::Get().Mix(out.data(), 4, 1, 4);  // twice the clip's rate: halfway samples in between
-    EXPECT_THAT(out, ElementsAre(0.0f, 0.5f, 1.0f, 0.5f));
+    EXPECT_THAT(out, ElementsAre(0.0f, 0.4f, 0.8f, 0.4f));
 }
 
 }  // namespace

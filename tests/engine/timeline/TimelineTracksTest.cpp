@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentBinder.h"
+#include "engine/core/Find.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -141,6 +142,43 @@ TEST_F(TimelineTracksTest, TextShowsClipsAndRestoresTheOriginalOutside) {
     player->SetTime(0);
     player->Evaluate();
     EXPECT_EQ(label->text, "idle");
+}
+
+TEST_F(TimelineTracksTest, AudioCuesWithoutASourceBorrowAPlayerFromTheLender) {
+    auto pool = Make("Pool");
+    std::vector<double> lentFor;
+    AudioTrack::SetLender([&](double seconds) {
+        lentFor.push_back(seconds);
+        auto p = Make("Lent", pool->transform())->AddComponent<AudioSource>();
+        p->playOnAwake = false;
+        p->volume = 0.5f;  // the lender's level
+        return p;
+    });
+    ASSERT_TRUE(Build(R"({"objects": [{"name": "Cue", "components": [{"type": "TimelinePlayer", "fields": {
+        "playOnAwake": false, "timeline": {"duration": 1, "tracks": [
+            {"type": "audio", "clips": [[0.25, "audio/no-such-sound"], [0.5, null, 0.8]]}]}}}]}]})"));
+    Ref<TimelinePlayer> cue;
+    for (auto& p : FindObjectsOfType<TimelinePlayer>(true))
+        if (p->gameObject()->name() == "Cue") cue = p;
+    ASSERT_TRUE(cue);
+    auto& track = static_cast<AudioTrack&>(*cue->timeline.tracks[0]);
+    ASSERT_EQ(track.clips.size(), 2u);
+    EXPECT_FALSE(track.clips[0].clip);  // the missing sound is skipped, the scene still builds
+    EXPECT_EQ(CountLogged("no-such-sound"), 1);
+    track.clips[1].clip = AudioClip::Tone("horn", 300, 0.25f);
+    cue->Play();
+    Step(2, kDt);  // 0.5 s: the horn starts on a borrowed player
+    ASSERT_EQ(lentFor.size(), 1u);
+    EXPECT_DOUBLE_EQ(lentFor[0], 0.25);
+    auto lent = pool->transform()->GetChild(0)->gameObject()->GetComponent<AudioSource>();
+    EXPECT_TRUE(lent->isPlaying());
+    EXPECT_EQ(lent->clip, track.clips[1].clip);
+    EXPECT_FLOAT_EQ(lent->volume, 0.5f * 0.8f);  // the lender's level times the clip's
+    cue->Pause();
+    EXPECT_TRUE(lent->isPaused());
+    cue->Stop();
+    EXPECT_FALSE(lent->isPlaying());
+    AudioTrack::SetLender({});
 }
 
 TEST_F(TimelineTracksTest, AudioClipsPlayOnTheSourceAtTheirOffsetAndStopWithThePlayer) {
