@@ -156,6 +156,8 @@ void InitMgr::Awake() {
     live.instance = Ref<InitMgr>(this);
     registered_ = true;
     engine::Object::DontDestroyOnLoad(gameObject());
+    engine::SceneManager::sceneLoadFailed.Add(
+        engine::Delegate<void(const std::string&, int)>(this, &InitMgr::OnSceneLoadFailed));
     WireButtons();
     DisableAllUI();
     curLevelIndex = StoredLevel(CUR_LEVEL_KEY);
@@ -191,8 +193,19 @@ void InitMgr::Start() {
 void InitMgr::OnDestroy() {
     // Only the registered manager shuts the game manager down; a duplicate that removed itself does not.
     if (!registered_) return;
+    engine::SceneManager::sceneLoadFailed.Remove(
+        engine::Delegate<void(const std::string&, int)>(this, &InitMgr::OnSceneLoadFailed));
     Live().shuttingDown = true;
     Live().instance = {};
+}
+
+void InitMgr::OnSceneLoadFailed(const std::string& path, int buildIndex) {
+    if (buildIndex < 1) return;  // the start-up scene itself: nowhere to go back to
+    Log::Warning("level " + std::to_string(buildIndex) + " (" + path +
+                 ") cannot be played: back to the start-up scene");
+    levelFailed_ = true;
+    replayLevelIndex_ = 0;
+    engine::SceneManager::LoadScene(0);
 }
 
 void InitMgr::OnApplicationQuit() {

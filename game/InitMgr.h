@@ -11,6 +11,7 @@
 // Every coin leaves the balance through ReduceCoin, which takes nothing it does not have (see README.md).
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -91,6 +92,8 @@ public:
     // player's own level (curLevelIndex).
     int PlayingLevelIndex() const { return replayLevelIndex_ > 0 ? replayLevelIndex_ : curLevelIndex; }
     bool IsReplaying() const { return replayLevelIndex_ > 0; }
+    // True once, after a level scene failed to build and the game went back to the start-up scene.
+    bool TakeLevelFailure() { return std::exchange(levelFailed_, false); }
     int GetCurMaxLevelIndex() const { return curPlayerMaxIndex; }
 
     // Coins.
@@ -162,7 +165,11 @@ private:
     float oldPer_ = 0;
     bool registered_ = false;
     bool rewardBackPending_ = false;  // a rewarded step back was asked for and has not paid yet
-    int replayLevelIndex_ = 0;        // the level replayed from the list; 0 when playing the own level
+    // A level scene that cannot be built (data errors, logged with their places) sends the game back to
+    // the start-up scene, which then shows the before-play screen instead of loading it again.
+    void OnSceneLoadFailed(const std::string& path, int buildIndex);
+    bool levelFailed_ = false;
+    int replayLevelIndex_ = 0;  // the level replayed from the list; 0 when playing the own level
 };
 
 // Number text of a float: its shortest decimal form ("35", "70", "12.5").

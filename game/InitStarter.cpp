@@ -13,6 +13,12 @@ void InitStarter::Awake() {
     }
     auto mgr = InitMgr::current();
     if (!mgr) return;  // the template could not be made: already logged
+    // Back here from a level that cannot be built: the start screen, not the same failure again (the level
+    // list and the shop still work; nothing stored was changed).
+    if (mgr->TakeLevelFailure()) {
+        mgr->ShowBeforePlayUI();
+        return;
+    }
     engine::Log::Info("cur level is " + std::to_string(mgr->curLevelIndex));
     mgr->LoadLevel(mgr->curLevelIndex);
 }

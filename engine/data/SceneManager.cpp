@@ -9,6 +9,7 @@
 namespace engine {
 
 Event<void(Scene&)> SceneManager::sceneLoaded;
+Event<void(const std::string&, int)> SceneManager::sceneLoadFailed;
 
 namespace {
 struct BuildListState {
@@ -38,8 +39,11 @@ SceneLoadRequest LoadOf(const std::string& path, int buildIndex) {
     SceneLoadRequest request;
     request.name = SceneName(path);
     request.buildIndex = buildIndex;
-    request.build = [path](Scene& scene) {
-        return ObjectBuilder::BuildScene(Resources::Locate(path, {".scene"}), path + ".scene", scene);
+    request.build = [path, buildIndex](Scene& scene) {
+        const bool built =
+            ObjectBuilder::BuildScene(Resources::Locate(path, {".scene"}), path + ".scene", scene);
+        if (!built) SceneManager::sceneLoadFailed.Invoke(path, buildIndex);
+        return built;
     };
     request.loaded = [](Scene& scene) { SceneManager::sceneLoaded.Invoke(scene); };
     return request;

@@ -35,6 +35,9 @@ public:
 
     // Raised after a scene has been loaded and built.
     static Event<void(Scene&)> sceneLoaded;
+    // Raised when a requested scene could not be built (its data errors are logged): its resource path and
+    // build index (-1 outside the build list). The scene it replaced is gone; a handler may load another.
+    static Event<void(const std::string&, int)> sceneLoadFailed;
 
     // The build list (resource paths of the scene files, without extension).
     static const std::vector<std::string>& BuildList();

@@ -167,6 +167,63 @@ TEST_F(LevelDataTest, ABuildListNoLevelCanBePlayedFromStopsAtTheStartUpSceneWith
     }
 }
 
+// A level whose scene cannot be built is a clear data error at its place; the game goes back to the
+// start-up scene with its screens, stores nothing, and does not try the level again by itself.
+TEST_F(LevelDataTest, ALevelThatCannotBeBuiltFallsBackToTheStartUpScene) {
+    struct Case {
+        const char* what;
+        const char* from;
+        const char* to;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"an override that points nowhere", R"({"name": "Open", "id": "open",)",
+         R"({"template": "prefabs/game/ChoiceButton", "name": "x", "overrides": {"Nowhere": {}}},
+    {"name": "Open", "id": "open",)",
+         "levels/Test02.scene:17:85: no object 'Nowhere' in template 'prefabs/game/ChoiceButton'"},
+        {"an enum name that does not exist", R"("playOnAwake": false,)",
+         R"("playOnAwake": false, "wrapMode": "Sideways",)",
+         R"(levels/Test02.scene:18:123: expected a wrap mode "hold", "none" or "loop")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = MakeGameAssets("brokenlevel", 2);
+        const fs::path level = fs::path(dir) / "levels" / "Test02.scene";
+        std::ifstream in(fs::read_symlink(level));
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, std::string(c.from).size(), c.to);
+        fs::remove(level);
+        std::ofstream(level) << text;
+        UseAssets(dir);
+        Settings::DeleteAll();
+        Settings::SetInt("CURRENT_LEVEL", 2);
+        Settings::SetInt("MAX_LEVEL", 2);
+        Settings::Save();
+        ClearLog();
+
+        PrepareGameModules();
+        ASSERT_TRUE(engine::SceneManager::LoadScene(0));
+        Step(10);
+        EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 0);
+        EXPECT_TRUE(Logged(c.error)) << [&] {
+            std::string all;
+            for (const auto& line : logs()) all += line.message + "\n";
+            return all;
+        }();
+        EXPECT_TRUE(Logged("level 2 (levels/Test02) cannot be played: back to the start-up scene"));
+        EXPECT_EQ(CountLogged("load level 2"), 1) << "tried once, not again and again";
+        EXPECT_TRUE(Shown(mgr()->beforePlayUI));
+        EXPECT_EQ(StoredInt("CURRENT_LEVEL"), 2);
+        EXPECT_EQ(StoredInt("MAX_LEVEL"), 2);
+        // Another level still plays from the level list.
+        mgr()->ReplayLevel(1);
+        ASSERT_TRUE(StepUntil([] { return engine::SceneManager::GetActiveScene()->buildIndex() == 1; }, 10));
+        RemoveTree(dir);
+    }
+}
+
 TEST_F(LevelDataTest, StoredValuesThatWouldBreakTheGameAreReadAsTheNearestSoundOnes) {
     struct Case {
         const char* name;

@@ -102,6 +102,7 @@ TEST_F(LevelSelectTest, EveryLevelReplayableOnceTheLastIsWon) {
 }
 
 TEST_F(LevelSelectTest, TappingAReplayableLevelLoadsItAndClosesTheList) {
+    test::PrepareGameModules();  // every type the level scene holds: it is built, not only asked for
     OpenAt(5);
     ASSERT_TRUE(SceneManager::CanLoad(3)) << "the build lists the levels";
     Tap(*Cell(3)->unlockBtn);
