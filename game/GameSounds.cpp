@@ -100,6 +100,10 @@ bool GameSounds::musicOn() {
 void GameSounds::SetSoundOn(bool on) {
     State().sound = on;
     Settings::SetInt(SOUND_KEY, on ? 1 : 0);
+    // At once: what still rings (a sting, a cue) stops with the switch.
+    if (auto pool = SFXPool::Instance(); !on && pool)
+        for (auto& player : pool->gameObject()->GetComponentsInChildren<engine::AudioSource>())
+            player->Stop();
 }
 
 void GameSounds::SetMusicOn(bool on) {

@@ -208,7 +208,7 @@ TEST_F(LevelSoundsTest, WithBothTogglesOffALevelIsSilentAndTheyStayOffAfterARest
     EXPECT_EQ(Energy(from, Now()), 0.0);
 }
 
-TEST_F(LevelSoundsTest, TheMusicPlaysDuckedUnderTheStingsAndAPausedGameIsSilent) {
+TEST_F(LevelSoundsTest, TheMusicIsDuckedUnderTheStingsAndPausedOrSwitchedOffTheGameIsSilentAtOnce) {
     Open(1);
     auto music = GameSounds::current()->music();
     Step(60);
@@ -234,6 +234,18 @@ TEST_F(LevelSoundsTest, TheMusicPlaysDuckedUnderTheStingsAndAPausedGameIsSilent)
     engine().DeliverPause(false);
     Step(5);
     EXPECT_GT(Energy(Now() - 2, Now()), kHeard);
+    // Sound off while a sting rings: it stops at once.
+    GameSounds::Play(GameSound::Win);
+    Step(2);
+    ASSERT_GT(Energy(Now() - 1, Now()), kHeard);
+    GameSounds::SetMusicOn(false);
+    GameSounds::SetSoundOn(false);
+    const int quiet = Now();
+    Step(5);
+    EXPECT_EQ(Energy(quiet + 1, Now()), 0.0);
+    GameSounds::SetSoundOn(true);
+    GameSounds::SetMusicOn(true);
+    Step(30);
     // Music off: silent from the next frame on, but for the toggle's own click (0.04 s).
     Toggle(true)->Switch();
     const int off = Now();
