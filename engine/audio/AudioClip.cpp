@@ -69,7 +69,9 @@ double Wave(Waveform w, double phase, uint32_t& noise) {
     return 0;
 }
 
-bool ParseWave(const std::string& text, Waveform& out) {
+}  // namespace
+
+bool ParseWaveform(const std::string& text, Waveform& out) {
     static const std::pair<const char*, Waveform> names[] = {
         {"sine", Waveform::Sine},    {"square", Waveform::Square},     {"triangle", Waveform::Triangle},
         {"saw", Waveform::Sawtooth}, {"sawtooth", Waveform::Sawtooth}, {"noise", Waveform::Noise}};
@@ -77,8 +79,6 @@ bool ParseWave(const std::string& text, Waveform& out) {
         if (text == name) return out = wave, true;
     return false;
 }
-
-}  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples, int channels,
                                              int frequency) {
@@ -259,7 +259,7 @@ std::shared_ptr<AudioClip> AudioClip::FromToneText(std::string name, const std::
             else
                 tone.seed = static_cast<uint32_t>(v.number);
         } else if (key == "wave") {
-            if (!v.IsString() || !ParseWave(v.text, tone.wave))
+            if (!v.IsString() || !ParseWaveform(v.text, tone.wave))
                 return error = where(v) + "expected one of sine, square, triangle, saw, noise", nullptr;
         } else {
             return error = where(v) + "unknown tone field '" + key + "'", nullptr;

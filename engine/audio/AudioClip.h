@@ -20,6 +20,8 @@
 namespace engine {
 
 enum class Waveform { Sine, Square, Triangle, Sawtooth, Noise };
+// A waveform by its name in sound files: "sine", "square", "triangle", "saw"/"sawtooth", "noise".
+bool ParseWaveform(const std::string& text, Waveform& out);
 
 // What Generate makes: a wave whose frequency glides from frequency to endFrequency (0: no glide), shaped by
 // a linear attack and release so that it starts and ends without a click.

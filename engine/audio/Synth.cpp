@@ -22,15 +22,6 @@ std::string Where(const std::string& origin, const DataValue& v) {
     return Where(origin, v.line, v.column);
 }
 
-bool ParseWave(const std::string& text, Waveform& out) {
-    static const std::pair<const char*, Waveform> names[] = {
-        {"sine", Waveform::Sine},    {"square", Waveform::Square},     {"triangle", Waveform::Triangle},
-        {"saw", Waveform::Sawtooth}, {"sawtooth", Waveform::Sawtooth}, {"noise", Waveform::Noise}};
-    for (const auto& [name, wave] : names)
-        if (text == name) return out = wave, true;
-    return false;
-}
-
 // Semitones from A4 of a note name such as "C#5", "Eb3", "a4"; false for anything else.
 bool NoteFrequency(const std::string& name, double& hz) {
     static const int kSemitone[] = {0, 2, 3, 5, 7, 8, 10};  // A B C D E F G, relative to A
@@ -132,7 +123,7 @@ public:
         for (const auto& [key, m] : v.members) {
             bool ok = true;
             if (key == "wave") {
-                if (!m.IsString() || !ParseWave(m.text, layer.wave))
+                if (!m.IsString() || !ParseWaveform(m.text, layer.wave))
                     return Fail(m, "expected one of sine, square, triangle, saw, noise");
             } else if (key == "volume") {
                 ok = Float(m, 0, 1, layer.volume);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 
 #include "engine/controls/TableView.h"
 #include "engine/core/Find.h"
@@ -64,6 +65,18 @@ protected:
         ASSERT_TRUE(
             StepUntil([&] { return TimeLineMgr::current() && TimeLineMgr::StartGameTime() != before; }, 10));
         Step(15);
+    }
+    // Starts the game on the assets in `dir` with only `stored` in the settings: the start-up scene is loaded
+    // and stepped for a moment, the log holding what that start wrote.
+    void StartOn(const std::string& dir, std::initializer_list<std::pair<const char*, int>> stored) {
+        UseAssets(dir);
+        Settings::DeleteAll();
+        for (const auto& [key, value] : stored) Settings::SetInt(key, value);
+        Settings::Save();
+        ClearLog();
+        PrepareGameModules();
+        ASSERT_TRUE(engine::SceneManager::LoadScene(0));
+        Step(10);
     }
     int ErrorLines() const {
         int n = 0;
@@ -145,16 +158,7 @@ TEST_F(LevelDataTest, ABuildListNoLevelCanBePlayedFromStopsAtTheStartUpSceneWith
         SCOPED_TRACE(c.list);
         const std::string dir = MakeGameAssets("badlist", 2);
         std::ofstream(fs::path(dir) / "build.json") << c.list;
-        UseAssets(dir);
-        Settings::DeleteAll();
-        Settings::SetInt("CURRENT_LEVEL", 2);
-        Settings::SetInt("coin_key", 120);
-        Settings::Save();
-        ClearLog();
-
-        PrepareGameModules();
-        ASSERT_TRUE(engine::SceneManager::LoadScene(0));
-        Step(10);
+        StartOn(dir, {{"CURRENT_LEVEL", 2}, {"coin_key", 120}});
         EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 0);
         EXPECT_FALSE(InitMgr::isInit());
         EXPECT_EQ(ErrorLines(), 1);
@@ -196,16 +200,7 @@ TEST_F(LevelDataTest, ALevelThatCannotBeBuiltFallsBackToTheStartUpScene) {
         text.replace(at, std::string(c.from).size(), c.to);
         fs::remove(level);
         std::ofstream(level) << text;
-        UseAssets(dir);
-        Settings::DeleteAll();
-        Settings::SetInt("CURRENT_LEVEL", 2);
-        Settings::SetInt("MAX_LEVEL", 2);
-        Settings::Save();
-        ClearLog();
-
-        PrepareGameModules();
-        ASSERT_TRUE(engine::SceneManager::LoadScene(0));
-        Step(10);
+        StartOn(dir, {{"CURRENT_LEVEL", 2}, {"MAX_LEVEL", 2}});
         EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 0);
         EXPECT_TRUE(Logged(c.error)) << [&] {
             std::string all;

@@ -3,6 +3,7 @@
 // end on the win screen with the level counter advanced, without one error line on the way.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,34 @@ protected:
         }
         return "";
     }
+    // Plays the winning path up to its last choice point, takes the losing choice beside the winning one,
+    // goes back (retry on the first choice, the step back later) and wins; `lost` and `won` run on each
+    // outcome's screen. Skips the test when no losing choice stands beside the winning one.
+    void LoseAtTheLastChoiceThenWin(const std::vector<std::string>& path, const std::string& name,
+                                    const std::function<void()>& lost = {},
+                                    const std::function<void()>& won = {}) {
+        for (size_t i = 0; i + 1 < path.size(); ++i) {
+            Choose(path[i]);
+            if (HasFatalFailure()) return;
+        }
+        ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(ShownChoice(path.back())); }, 600)) << name;
+        const std::string loss = LosingNeighbour(path.back());
+        if (loss.empty()) GTEST_SKIP() << name << ": no losing choice beside the winning one";
+        Choose(loss);
+        auto mgr = InitMgr::current();
+        ASSERT_TRUE(StepUntil([&] { return mgr->loseRoot->activeInHierarchy(); }, 600)) << name;
+        // A player reaches the lose screen's buttons once the interstitial over them has closed.
+        ASSERT_TRUE(StepUntil([] { return !sdk::ads::AdMediation::IsShowing(); }, 3000)) << name;
+        if (lost) lost();
+        Step(20);
+        (path.size() == 1 ? mgr->retryBtn : mgr->rewardBackBtn)->Press();
+        // The step back pays with a rewarded advertisement first (it plays itself here, for a while).
+        ASSERT_TRUE(StepUntil([&] { return Logged("reward Back"); }, 3000)) << name;
+        Choose(path.back());
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(StepUntil([&] { return mgr->winRoot->activeInHierarchy(); }, 600)) << name;
+        if (won) won();
+    }
     void ExpectNoErrorLine(const std::string& level) {
         for (const auto& line : logs())
             EXPECT_NE(line.type, engine::LogType::Error) << level << ": " << line.message;
@@ -99,25 +128,8 @@ TEST_P(LevelsPlayTest, ALossAtTheLastChoicePointCanBeTakenBack) {
     const std::string name = Name(GetParam());
     const std::vector<std::string> path = WinningPath(name);
     Open(GetParam());
-    for (size_t i = 0; i + 1 < path.size(); ++i) {
-        Choose(path[i]);
-        if (HasFatalFailure()) return;
-    }
-    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(ShownChoice(path.back())); }, 600)) << name;
-    const std::string loss = LosingNeighbour(path.back());
-    if (loss.empty()) GTEST_SKIP() << name << ": no losing choice beside the winning one";
-    Choose(loss);
-    ASSERT_TRUE(StepUntil([] { return InitMgr::current()->loseRoot->activeInHierarchy(); }, 600)) << name;
-    auto mgr = InitMgr::current();
-    // A player reaches the lose screen's buttons once the interstitial over them has closed.
-    ASSERT_TRUE(StepUntil([] { return !sdk::ads::AdMediation::IsShowing(); }, 3000)) << name;
-    Step(20);
-    (path.size() == 1 ? mgr->retryBtn : mgr->rewardBackBtn)->Press();
-    // The step back pays with a rewarded advertisement first (it plays itself here, for a while).
-    ASSERT_TRUE(StepUntil([&] { return Logged("reward Back"); }, 3000)) << name;
-    Choose(path.back());
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(StepUntil([] { return InitMgr::current()->winRoot->activeInHierarchy(); }, 600)) << name;
+    LoseAtTheLastChoiceThenWin(path, name);
+    if (IsSkipped() || HasFatalFailure()) return;
     ExpectNoErrorLine(name);
 }
 
@@ -160,25 +172,11 @@ TEST_P(LevelsPlayTest, TheLevelLivesAndTheFaceTellsTheOutcome) {
                 box.push_back(x >= 0 && y >= 0 && x < frame.width && y < frame.height ? frame.At(x, y) : 0);
         return box;
     };
-    for (size_t i = 0; i + 1 < path.size(); ++i) {
-        Choose(path[i]);
-        if (HasFatalFailure()) return;
-    }
-    ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(ShownChoice(path.back())); }, 600)) << name;
-    const std::string loss = LosingNeighbour(path.back());
-    if (loss.empty()) GTEST_SKIP() << name << ": no losing choice beside the winning one";
-    Choose(loss);
+    std::vector<uint32_t> lost, won;
     auto mgr = InitMgr::current();
-    ASSERT_TRUE(StepUntil([&] { return mgr->loseRoot->activeInHierarchy(); }, 600)) << name;
-    ASSERT_TRUE(StepUntil([] { return !sdk::ads::AdMediation::IsShowing(); }, 3000)) << name;
-    const std::vector<uint32_t> lost = face(mgr->loseRoot);
-    Step(20);
-    (path.size() == 1 ? mgr->retryBtn : mgr->rewardBackBtn)->Press();
-    ASSERT_TRUE(StepUntil([&] { return Logged("reward Back"); }, 3000)) << name;
-    Choose(path.back());
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(StepUntil([&] { return mgr->winRoot->activeInHierarchy(); }, 600)) << name;
-    const std::vector<uint32_t> won = face(mgr->winRoot);
+    LoseAtTheLastChoiceThenWin(
+        path, name, [&] { lost = face(mgr->loseRoot); }, [&] { won = face(mgr->winRoot); });
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_FALSE(lost.empty());
     EXPECT_NE(lost, won) << name << ": the same face at a loss and at a win";
 }
