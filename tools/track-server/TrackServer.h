@@ -15,15 +15,17 @@
 //   server.Stop();
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_set>
 
 #include "tools/track-server/TrackStore.h"
 
-namespace httplib {
-class Server;
+namespace tools {
+class DeadlineServer;
 }
 
 namespace trackserver {
@@ -47,6 +49,12 @@ struct ServerStats {
     int64_t badBody = 0;
     int64_t injectedFailures = 0;
     int64_t injectedCloses = 0;
+    // Accepted bodies identical to one accepted shortly before (the same signature): stored again, since a
+    // client that lost an answer sends the same batch again and cannot be told from one whose events are
+    // alike, but counted.
+    int64_t replays = 0;
+    // Requests dropped because they did not arrive in time (headers in 2 s, all of it in 10 s).
+    int64_t tooSlow = 0;
 };
 
 class TrackServer {
@@ -75,9 +83,11 @@ private:
     void Handle(const std::string& body, const std::string& sign, int& status, std::string& answer,
                 bool& close);
     void Count(int64_t ServerStats::*field, int64_t by = 1);
+    // Whether a body of this signature was stored shortly before; remembers it.
+    bool Remember(const std::string& sign);
 
     ServerOptions options_;
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<tools::DeadlineServer> server_;
     TrackStore store_;
     std::thread thread_;
     std::atomic<bool> serving_{false};
@@ -87,8 +97,12 @@ private:
     bool bound_ = false;
     std::atomic<size_t> bodiesInFlight_{0};
 
-    mutable std::mutex mutex_;  // guards stats_ and the fault settings
+    std::mutex largeBody_;  // held while a body beyond the allowance is parsed and stored
+
+    mutable std::mutex mutex_;  // guards stats_, the fault settings and the remembered signatures
     ServerStats stats_;
+    std::deque<std::string> recent_;  // oldest first
+    std::unordered_set<std::string> recentSet_;
 };
 
 }  // namespace trackserver

@@ -139,6 +139,7 @@ TEST_F(WebRequestTest, RedirectsAreFollowedAndOnlyTheFinalResponseKept) {
 TEST_F(WebRequestTest, CrossOriginRedirectsCanBeRefused) {
     std::atomic<int> reached{0};
     test::LocalServer other;
+    other.server().set_keep_alive_max_count(1);  // no kept-open connection to wait for when it stops
     other.server().Post("/echo", [&](const httplib::Request& req, httplib::Response& res) {
         ++reached;
         res.set_content(req.body, "text/plain");
