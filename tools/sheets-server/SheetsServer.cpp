@@ -68,7 +68,7 @@ bool ParseTitleQuery(const std::string& query, std::string& title) {
 }
 
 SheetsServer::SheetsServer(ServerOptions options)
-    : options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {
+    : options_(std::move(options)), server_(std::make_unique<tools::DeadlineServer>(options_.limits)) {
     Route();
 }
 
@@ -118,7 +118,9 @@ std::string SheetsServer::url() const {
 
 ServerStats SheetsServer::stats() const {
     std::lock_guard lock(mutex_);
-    return stats_;
+    ServerStats stats = stats_;
+    stats.tooSlow = server_->expired();
+    return stats;
 }
 
 void SheetsServer::ExpireTokens() {

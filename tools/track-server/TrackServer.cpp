@@ -14,15 +14,13 @@
 namespace trackserver {
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr size_t kMaxBody = 8 * 1024 * 1024;
 constexpr const char* kTrackPath = "/track.do";
 
 // Limits that keep the server responsive and its memory bounded under load and against hostile clients:
-// - connections are served by kWorkers threads; each request must arrive in time as a whole (headers within
-//   2 s of its first byte, the body within 10 s, no wait for the client longer than 2 s), so a client that
-//   trickles bytes is dropped at its deadline and frees its worker;
+// - connections are served by kWorkers threads; each request must arrive in time as a whole (by default
+//   headers within 2 s of its first byte, the body within 10 s, no wait for the client longer than 2 s:
+//   ServerOptions::limits), so a client that trickles bytes is dropped at its deadline and frees its worker;
 // - the first kBodyAllowance bytes of every body are its connection's own (kWorkers of them at most, 8 MB);
 //   only what a body holds beyond that is taken from the kBodiesInFlight shared by all (beyond that a request
 //   is answered 503). The signature covers the whole body, so nothing can be verified before all of it is
@@ -32,7 +30,6 @@ constexpr const char* kTrackPath = "/track.do";
 //   handed back to the system afterwards;
 // - the kernel queues up to kListenBacklog connections not yet accepted.
 constexpr size_t kWorkers = 128;
-constexpr tools::RequestLimits kLimits{.idle = 2s, .headers = 2s, .whole = 10s};
 constexpr size_t kBodyAllowance = 64 * 1024;
 constexpr size_t kBodiesInFlight = 32 * 1024 * 1024;
 constexpr int kListenBacklog = 1024;
@@ -94,7 +91,7 @@ void AnswerAndClose(httplib::Response& res, int status, std::string text) {
 }  // namespace
 
 TrackServer::TrackServer(ServerOptions options)
-    : options_(std::move(options)), server_(std::make_unique<tools::DeadlineServer>(kLimits)) {}
+    : options_(std::move(options)), server_(std::make_unique<tools::DeadlineServer>(options_.limits)) {}
 
 TrackServer::~TrackServer() {
     Stop();

@@ -22,11 +22,8 @@
 #include <thread>
 #include <unordered_set>
 
+#include "tools/http/DeadlineServer.h"
 #include "tools/track-server/TrackStore.h"
-
-namespace tools {
-class DeadlineServer;
-}
 
 namespace trackserver {
 
@@ -39,6 +36,10 @@ struct ServerOptions {
     int closeEvery = 0;  // every Nth request gets the answer's headers, then the connection closes (0: never)
     int delayMs = 0;     // every request to /track.do waits this long before it is handled
     bool verbose = false;  // one line per request on standard error
+    // How long a request may take to arrive (see README.md); tests shorten them.
+    tools::RequestLimits limits{.idle = std::chrono::seconds(2),
+                                .headers = std::chrono::seconds(2),
+                                .whole = std::chrono::seconds(10)};
 };
 
 struct ServerStats {

@@ -213,7 +213,8 @@ TEST_F(WebRequestTest, AResponseBeyondTheLimitFailsCleanly) {
 }
 
 TEST_F(WebRequestTest, RefusedConnectionIsANetworkError) {
-    // A port that was just free: nobody listens there.
+    // A port bound but not listening: connections to it are refused, and no other test's server can take
+    // it meanwhile (one that was merely free could be, and might never answer).
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -221,8 +222,8 @@ TEST_F(WebRequestTest, RefusedConnectionIsANetworkError) {
     socklen_t len = sizeof addr;
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
-    ::close(fd);
     auto r = Run(WebRequest::Get("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/"));
+    ::close(fd);
     EXPECT_TRUE(r->isNetworkError());
     EXPECT_EQ(r->error(), "Cannot connect to destination host");
     EXPECT_EQ(r->responseCode(), 0);
