@@ -150,6 +150,11 @@ thread_local const DeadlineStream* current = nullptr;
 
 }  // namespace
 
+void DeadlineServer::WidenListenQueue(int backlog) {
+    const socket_t listening = svr_sock_;
+    if (listening != INVALID_SOCKET) ::listen(listening, backlog);
+}
+
 bool DeadlineServer::RequestExpired() {
     return current && current->expired();
 }

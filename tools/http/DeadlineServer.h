@@ -36,6 +36,10 @@ public:
     explicit DeadlineServer(RequestLimits limits = {}) : limits_(limits) {}
 
     const RequestLimits& limits() const { return limits_; }
+    // After binding: lets the kernel queue `backlog` connections not yet accepted. The library listens with
+    // a queue of 5; a burst of connections overflows it, and the ones the kernel dropped wait for their
+    // retransmissions (a second and more) before the server sees a byte of them.
+    void WidenListenQueue(int backlog);
     // Requests whose reading was cut at a deadline, over the server's life.
     int64_t expired() const { return expired_.load(); }
     // On a handler's thread: whether the request being handled has run past its deadline, so a body read

@@ -89,6 +89,8 @@ bool SheetsServer::Bind(std::string* error) {
         if (error) *error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
         return false;
     }
+    // Many clients at once (slow ones among them) must not wait in the kernel for a retransmission.
+    server_->WidenListenQueue(1024);
     bound_ = true;
     return true;
 }

@@ -110,13 +110,12 @@ bool TrackServer::Bind(std::string* error) {
     // Headers and body of an answer leave in separate writes: without this, Nagle's algorithm and the
     // client's delayed acknowledgement hold every answer on a kept-open connection for 40 ms.
     server_->set_tcp_nodelay(true);
-    server_->set_socket_options([this](int fd) {
+    server_->set_socket_options([](int fd) {
         // The port may be taken again at once after a restart (connections of the last run may linger in
-        // TIME_WAIT); the listening socket is kept for its longer queue below.
+        // TIME_WAIT).
         int yes = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
-        listenFd_ = fd;
     });
     // The body is read here, piece by piece, so that its limit holds whatever the transfer encoding
     // (chunked bodies carry no length to check up front), and a request without a well-formed signature is
@@ -185,9 +184,7 @@ bool TrackServer::Bind(std::string* error) {
         if (error) *error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
         return false;
     }
-    // The HTTP library listens with a queue of 5; a burst of connections overflows that and waits for the
-    // client's SYN retry (a second). Listening again on the bound socket sets the longer queue.
-    if (listenFd_ >= 0) ::listen(listenFd_, kListenBacklog);
+    server_->WidenListenQueue(kListenBacklog);
     bound_ = true;
     return true;
 }

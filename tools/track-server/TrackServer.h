@@ -94,7 +94,6 @@ private:
     std::atomic<bool> serving_{false};
     std::atomic<bool> finished_{false};
     int port_ = -1;
-    int listenFd_ = -1;
     bool bound_ = false;
     std::atomic<size_t> bodiesInFlight_{0};
 
