@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace trackserver {
@@ -127,6 +128,13 @@ bool TrackServer::Bind(std::string* error) {
             Count(&ServerStats::requests);
             Count(&ServerStats::badSignature);
             AnswerAndClose(res, 401, "bad signature\n");
+            return;
+        }
+        // A declared length beyond the limit is refused before anything of the body is read.
+        if (const std::string declared = req.get_header_value("Content-Length");
+            !declared.empty() && std::strtoull(declared.c_str(), nullptr, 10) > kMaxBody) {
+            Count(&ServerStats::requests);
+            AnswerAndClose(res, 413, "body larger than " + std::to_string(kMaxBody) + " bytes\n");
             return;
         }
         bool large = false;

@@ -280,6 +280,19 @@ TEST(TrackServerDeadline, SlowClientsAreDroppedAtTheirDeadlineAndOthersServed) {
     EXPECT_EQ(server.store().Count(), 4);
 }
 
+// A body declared larger than the limit is refused before any of it is sent.
+TEST(TrackServerBudget, ABodyDeclaredTooLargeIsRefusedBeforeItComes) {
+    TrackServer server(Options({}));
+    ASSERT_TRUE(server.Start());
+    test::SlowClients client(server.port(), 1,
+                             "POST /track.do HTTP/1.1\r\nHost: 127.0.0.1\r\nsign: " + Sign(kBody) +
+                                 "\r\nContent-Length: 100000000000\r\n\r\n",
+                             "");
+    for (int round = 0; client.open() > 0 && round < 100; ++round) client.Round(100ms);
+    EXPECT_EQ(client.open(), 0u);
+    EXPECT_EQ(client.answers().rfind("HTTP/1.1 413", 0), 0u) << client.answers();
+}
+
 // Strangers that send almost all of an 8 MB body under a made-up signature and then nothing take the
 // shared budget (a signed 1 MB body meanwhile is answered 503), but a real batch, within its connection's
 // own allowance, is still stored; each stranger is answered 503 or, at its deadline, 408.
@@ -303,14 +316,19 @@ TEST(TrackServerBudget, UnverifiedBodiesCannotKeepRealBatchesOut) {
                 [&, fd = stranger->fd(0)] { ::send(fd, almost.data(), almost.size(), MSG_NOSIGNAL); });
         for (auto& sender : senders) sender.join();
     }
+    // Once the server has taken in what the strangers sent, the shared budget is full: a signed 1 MB body
+    // is turned away (until then it is read whole, and refused as no track message).
     httplib::Client client("127.0.0.1", server.port());
+    const std::string large(1024 * 1024, ' ');
+    int status = 0;
+    for (int attempt = 0; attempt < 100 && status != 503; ++attempt) {
+        auto probe = client.Post("/track.do", {{"sign", Sign(large)}}, large, "application/json");
+        status = probe ? probe->status : -1;
+    }
+    EXPECT_EQ(status, 503);
     auto res = client.Post("/track.do", {{"sign", Sign(kBody)}}, kBody, "application/json");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
-    const std::string large(1024 * 1024, ' ');
-    auto refused = client.Post("/track.do", {{"sign", Sign(large)}}, large, "application/json");
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->status, 503);
     for (auto& stranger : strangers) {
         for (int round = 0; stranger->open() > 0 && round < 100; ++round) stranger->Round(100ms);
         EXPECT_EQ(stranger->open(), 0u);
