@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -67,6 +68,13 @@ double PeakMegabytes(pid_t pid) {
     return StatusMegabytes(pid, "VmHWM");
 }
 
+// The program measured: the build's own, or another build of it named by TRACKSERVER_BENCH_BINARY (to
+// compare with an earlier version).
+std::string ServerBinary() {
+    const char* other = std::getenv("TRACKSERVER_BENCH_BINARY");
+    return other && *other ? other : TRACK_SERVER_BINARY;
+}
+
 void Raise(std::atomic<int64_t>& most, int64_t value) {
     int64_t seen = most;
     while (value > seen && !most.compare_exchange_weak(seen, value)) {
@@ -83,7 +91,7 @@ void BM_TrackServerUnderLoad(benchmark::State& state) {
     for (auto _ : state) {
         std::filesystem::remove(dir + "/events.db");
         test::ChildProcess server;
-        if (!server.Start({TRACK_SERVER_BINARY, "--port", "0", "--db", dir + "/events.db"},
+        if (!server.Start({ServerBinary(), "--port", "0", "--db", dir + "/events.db"},
                           {std::string("TRACK_SERVER_KEY=") + kKey})) {
             state.SkipWithError("cannot start track-server");
             break;
@@ -218,7 +226,7 @@ void BM_TrackServerHostileMemory(benchmark::State& state) {
                                ("trackserver-hostile-" + std::to_string(getpid()) + ".db");
         for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db + suffix);
         test::ChildProcess server;
-        if (!server.Start({TRACK_SERVER_BINARY, "--port", "0", "--db", db},
+        if (!server.Start({ServerBinary(), "--port", "0", "--db", db},
                           {std::string("TRACK_SERVER_KEY=") + kKey})) {
             state.SkipWithError("cannot start track-server");
             break;

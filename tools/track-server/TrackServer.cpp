@@ -23,16 +23,14 @@ constexpr const char* kTrackPath = "/track.do";
 //   headers within 2 s of its first byte, the body within 10 s, no wait for the client longer than 2 s:
 //   ServerOptions::limits), so a client that trickles bytes is dropped at its deadline and frees its worker;
 // - the first kBodyAllowance bytes of every body are its connection's own (kWorkers of them at most, 8 MB);
-//   only what a body holds beyond that is taken from the kBodiesInFlight shared by all (beyond that a request
-//   is answered 503). The signature covers the whole body, so nothing can be verified before all of it is
-//   in; with the allowance, the tracker's real batches (a few kilobytes) never wait on what unverified
+//   only what a body holds beyond that is taken from the kSharedBodyBudget shared by all (beyond that a
+//   request is answered 503). The signature covers the whole body, so nothing can be verified before all of
+//   it is in; with the allowance, the tracker's real batches (a few kilobytes) never wait on what unverified
 //   strangers hold;
 // - bodies larger than the allowance are parsed and stored one at a time, and the memory they took is
 //   handed back to the system afterwards;
 // - the kernel queues up to kListenBacklog connections not yet accepted.
 constexpr size_t kWorkers = 128;
-constexpr size_t kBodyAllowance = 64 * 1024;
-constexpr size_t kBodiesInFlight = 32 * 1024 * 1024;
 constexpr int kListenBacklog = 1024;
 constexpr size_t kKeepAliveRequests = 1'000'000;
 // Signatures of the bodies stored most recently, to count a body that comes again.
@@ -50,7 +48,7 @@ public:
     bool Grow(size_t had, size_t bytes) {
         const size_t beyond = had + bytes <= kBodyAllowance ? 0 : had + bytes - std::max(had, kBodyAllowance);
         if (beyond == 0) return true;
-        if (inFlight_.fetch_add(beyond) + beyond > kBodiesInFlight) {
+        if (inFlight_.fetch_add(beyond) + beyond > kSharedBodyBudget) {
             inFlight_ -= beyond;
             return false;
         }
@@ -234,6 +232,7 @@ ServerStats TrackServer::stats() const {
     std::lock_guard<std::mutex> lock(mutex_);
     ServerStats stats = stats_;
     stats.tooSlow = server_->expired();
+    stats.sharedBodyBytes = static_cast<int64_t>(bodiesInFlight_.load());
     return stats;
 }
 

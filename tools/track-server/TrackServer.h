@@ -27,6 +27,11 @@
 
 namespace trackserver {
 
+// What bodies being received may hold (see README.md): the first kBodyAllowance bytes of each are its
+// connection's own; only what a body holds beyond that comes from kSharedBodyBudget, shared by all.
+inline constexpr size_t kBodyAllowance = 64 * 1024;
+inline constexpr size_t kSharedBodyBudget = 32 * 1024 * 1024;
+
 struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 0;  // 0: any free port (see TrackServer::port())
@@ -56,6 +61,8 @@ struct ServerStats {
     int64_t replays = 0;
     // Requests dropped because they did not arrive in time (headers in 2 s, all of it in 10 s).
     int64_t tooSlow = 0;
+    // Of kSharedBodyBudget, what the bodies being received hold right now.
+    int64_t sharedBodyBytes = 0;
 };
 
 class TrackServer {

@@ -293,47 +293,46 @@ TEST(TrackServerBudget, ABodyDeclaredTooLargeIsRefusedBeforeItComes) {
     EXPECT_EQ(client.answers().rfind("HTTP/1.1 413", 0), 0u) << client.answers();
 }
 
-// Strangers that send almost all of an 8 MB body under a made-up signature and then nothing take the
-// shared budget (a signed 1 MB body meanwhile is answered 503), but a real batch, within its connection's
-// own allowance, is still stored; each stranger is answered 503 or, at its deadline, 408.
+// Strangers that send almost all of a large body under a made-up signature and then nothing fill the
+// shared budget (a signed body beyond its allowance is then turned away), but a real batch, within its
+// connection's own allowance, is still stored; each stranger is answered 408 at its deadline.
 TEST(TrackServerBudget, UnverifiedBodiesCannotKeepRealBatchesOut) {
     TrackServer server(Options({.idle = 5s, .headers = 2s, .whole = 5s}));
     ASSERT_TRUE(server.Start());
-    constexpr size_t kClaimed = 8 * 1024 * 1024;
+    // Eight bodies that together take the whole shared budget, so none of them is refused on the way.
+    constexpr size_t kClaimed = kBodyAllowance + kSharedBodyBudget / 8 + 1;
     const std::string head =
         "POST /track.do HTTP/1.1\r\nHost: 127.0.0.1\r\nsign: " + std::string(32, 'a') +
         "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(kClaimed) + "\r\n\r\n";
     std::vector<std::unique_ptr<test::SlowClients>> strangers;
     {
         std::vector<std::thread> senders;
-        for (int i = 0; i < 12; ++i)
+        for (int i = 0; i < 8; ++i)
             strangers.push_back(std::make_unique<test::SlowClients>(server.port(), 1, head, ""));
-        // The bodies go out whole but for their last byte; a blocking send returns once the server has
-        // read what does not fit the socket buffers (or has refused the body).
-        const std::string almost(kClaimed - 1, ' ');
+        const std::string almost(kClaimed - 1, ' ');  // all but the last byte: the budget's share exactly
         for (auto& stranger : strangers)
             senders.emplace_back(
                 [&, fd = stranger->fd(0)] { ::send(fd, almost.data(), almost.size(), MSG_NOSIGNAL); });
         for (auto& sender : senders) sender.join();
     }
-    // Once the server has taken in what the strangers sent, the shared budget is full: a signed 1 MB body
-    // is turned away (until then it is read whole, and refused as no track message).
+    // Wait (a tenth of a second at a time, or less when the server answers one) until the server has taken
+    // in what the strangers sent: then the budget is full, and a signed body one byte beyond its allowance
+    // is turned away.
+    for (int round = 0; round < 100 && server.stats().sharedBodyBytes < int64_t{kSharedBodyBudget}; ++round)
+        strangers[0]->Round(100ms);
+    ASSERT_EQ(server.stats().sharedBodyBytes, int64_t{kSharedBodyBudget});
     httplib::Client client("127.0.0.1", server.port());
-    const std::string large(1024 * 1024, ' ');
-    int status = 0;
-    for (int attempt = 0; attempt < 100 && status != 503; ++attempt) {
-        auto probe = client.Post("/track.do", {{"sign", Sign(large)}}, large, "application/json");
-        status = probe ? probe->status : -1;
-    }
-    EXPECT_EQ(status, 503);
+    const std::string probe(kBodyAllowance + 1, ' ');
+    auto refused = client.Post("/track.do", {{"sign", Sign(probe)}}, probe, "application/json");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 503);
     auto res = client.Post("/track.do", {{"sign", Sign(kBody)}}, kBody, "application/json");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
     for (auto& stranger : strangers) {
         for (int round = 0; stranger->open() > 0 && round < 100; ++round) stranger->Round(100ms);
         EXPECT_EQ(stranger->open(), 0u);
-        const std::string& answer = stranger->answers();
-        EXPECT_TRUE(answer.rfind("HTTP/1.1 503", 0) == 0 || answer.rfind("HTTP/1.1 408", 0) == 0) << answer;
+        EXPECT_EQ(stranger->answers().rfind("HTTP/1.1 408", 0), 0u) << stranger->answers();
     }
     EXPECT_EQ(server.store().Count(), 2);
 }
