@@ -61,6 +61,19 @@ private:
     size_t taken_ = 0;
 };
 
+// Hands back to the system what the allocator keeps of freed memory. Under AddressSanitizer the allocator
+// is the sanitizer's own, and glibc's trim would work on arenas it does not manage.
+void ReturnFreedMemory() {
+#if defined(__SANITIZE_ADDRESS__)
+    return;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return;
+#endif
+#endif
+    malloc_trim(0);
+}
+
 // A signature is 32 lower-case hexadecimal digits; anything else can never match.
 bool LooksLikeSignature(const std::string& sign) {
     return sign.size() == 32 && std::all_of(sign.begin(), sign.end(), [](char c) {
@@ -173,7 +186,7 @@ bool TrackServer::Bind(std::string* error) {
             }
         }
         // The allocator keeps what a large body and its events took in the worker's pool; give it back.
-        if (large) malloc_trim(0);
+        if (large) ReturnFreedMemory();
     });
     if (options_.verbose) {
         server_->set_logger([](const httplib::Request& req, const httplib::Response& res) {
