@@ -1,7 +1,5 @@
 #include "tools/track-server/TrackServer.h"
 
-#include "tools/http/DeadlineServer.h"
-
 #include <httplib.h>
 #include <malloc.h>
 #include <sys/socket.h>
