@@ -17,8 +17,10 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
 # What emscripten's C++ library (3.1.6) lacks of C++20 comes from one header, included before everything.
-add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/app/web/compat/WebCompat.h")
-include_directories(SYSTEM "${CMAKE_SOURCE_DIR}/app/web/compat/std")
+# It and the other stand-ins live in compat/, below the engine, so no file of the engine, framework or tools
+# reaches into app/ for them.
+add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/compat/cxx/WebCompat.h")
+include_directories(SYSTEM "${CMAKE_SOURCE_DIR}/compat/cxx/std")
 # The compiler takes the coroutine types from std::experimental and says so for every coroutine.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
@@ -58,11 +60,8 @@ function(crossroads_web_headers target header)
 endfunction()
 crossroads_web_headers(nlohmann_json::nlohmann_json nlohmann/json.hpp)
 
-# MD5 and Base64, the only parts of OpenSSL the framework uses, from a small library of the browser build.
-add_library(web_crypto STATIC "${CMAKE_SOURCE_DIR}/app/web/compat/WebCrypto.cpp")
-target_include_directories(web_crypto PUBLIC "${CMAKE_SOURCE_DIR}/app/web/compat")
-add_library(OpenSSL::Crypto ALIAS web_crypto)
-# The floating-point number conversions of WebCompat.h, linked into every program.
-add_library(web_compat STATIC "${CMAKE_SOURCE_DIR}/app/web/compat/WebCompat.cpp")
-target_include_directories(web_compat PUBLIC "${CMAKE_SOURCE_DIR}")
-link_libraries(web_compat)
+# compat/: MD5 and Base64 in place of OpenSSL (the only parts of it the framework uses), and the number
+# conversions of WebCompat.h, linked into every program.
+add_subdirectory("${CMAKE_SOURCE_DIR}/compat" "${CMAKE_BINARY_DIR}/compat")
+add_library(OpenSSL::Crypto ALIAS compat_crypto)
+link_libraries(compat_cxx)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/core/CivilCalendar.h"
 #include "engine/core/Log.h"
 #include "engine/data/Asset.h"
 #include "engine/data/Resources.h"
@@ -82,23 +83,8 @@ void ReplaceAll(std::string& text, std::string_view what, const std::string& wit
         text.replace(at, what.size(), with);
 }
 
-struct CivilDate {
-    int64_t year;
-    int month, day;
-};
-
-// Days since 1970-01-01 to the proleptic Gregorian date (H. Hinnant's algorithm; exact for every int).
-CivilDate CivilFromDays(int64_t days) {
-    const int64_t z = days + 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    return {yoe + era * 400 + (month <= 2 ? 1 : 0), month, day};
-}
+using engine::CivilDate;
+using engine::CivilFromDays;
 
 }  // namespace
 

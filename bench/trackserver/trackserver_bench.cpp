@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -54,13 +55,24 @@ int Connect(int port) {
     return fd;
 }
 
-// The high-water mark of a process's resident memory (VmHWM), in MiB.
-double PeakMegabytes(pid_t pid) {
+// A line of a process's /proc status in MiB: "VmHWM" (the high-water mark of its resident memory) or
+// "VmRSS" (what it holds now).
+double StatusMegabytes(pid_t pid, const std::string& field) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) / 1024.0;
     return -1;
+}
+double PeakMegabytes(pid_t pid) {
+    return StatusMegabytes(pid, "VmHWM");
+}
+
+// The program measured: the build's own, or another build of it named by TRACKSERVER_BENCH_BINARY (to
+// compare with an earlier version).
+std::string ServerBinary() {
+    const char* other = std::getenv("TRACKSERVER_BENCH_BINARY");
+    return other && *other ? other : TRACK_SERVER_BINARY;
 }
 
 void Raise(std::atomic<int64_t>& most, int64_t value) {
@@ -79,7 +91,7 @@ void BM_TrackServerUnderLoad(benchmark::State& state) {
     for (auto _ : state) {
         std::filesystem::remove(dir + "/events.db");
         test::ChildProcess server;
-        if (!server.Start({TRACK_SERVER_BINARY, "--port", "0", "--db", dir + "/events.db"},
+        if (!server.Start({ServerBinary(), "--port", "0", "--db", dir + "/events.db"},
                           {std::string("TRACK_SERVER_KEY=") + kKey})) {
             state.SkipWithError("cannot start track-server");
             break;
@@ -185,6 +197,137 @@ BENCHMARK(BM_TrackServerUnderLoad)
     ->Args({50, 30, 1})
     ->Args({50, 30, 0})
     ->Args({1, 5, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+// A track message of about `bytes` bytes: many small events, all valid.
+std::string LargeMessage(size_t bytes) {
+    std::string body = R"({"app":"crossroads","client":"Android","uid":"big","confVersion":3,"ver":"1.0.0",)"
+                       R"("fbid":null,"events":[)";
+    for (int i = 0; body.size() + 200 < bytes; ++i) {
+        if (i) body += ',';
+        body += R"({"action":"level_win","level":)" + std::to_string(i % 28) +
+                R"(,"time":"1700000000","v1":"x"})";
+    }
+    return body + "]}";
+}
+
+// The server's memory under hostile clients, as its own program: 8 signed 8 MB bodies of "[[[[..." at once
+// (5 rounds); 8 signed messages of 8 MB of valid events at once (3 rounds); and for 10 s, 130 clients
+// trickling a header byte every 0.1 s plus 8 strangers holding 8 MB bodies under a made-up signature
+// (again as soon as they are dropped), while one real client posts batches. Reported: the server's peak
+// resident memory, what it still holds a second after the clients stop, and the real client's batches.
+void BM_TrackServerHostileMemory(benchmark::State& state) {
+    const int scenario = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        // A database file, as in use: an in-memory one would count the stored events as the server's memory.
+        const std::string db = std::filesystem::temp_directory_path() /
+                               ("trackserver-hostile-" + std::to_string(getpid()) + ".db");
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db + suffix);
+        test::ChildProcess server;
+        if (!server.Start({ServerBinary(), "--port", "0", "--db", db},
+                          {std::string("TRACK_SERVER_KEY=") + kKey})) {
+            state.SkipWithError("cannot start track-server");
+            break;
+        }
+        const std::optional<std::string> line = server.ReadLine();
+        if (!line || line->rfind(':') == std::string::npos) {
+            state.SkipWithError("track-server printed no port");
+            break;
+        }
+        const int port = std::stoi(line->substr(line->rfind(':') + 1));
+        const double before = StatusMegabytes(server.pid(), "VmRSS");
+        std::atomic<int64_t> answered{0}, stored{0}, failed{0}, slowestMicros{0};
+        auto postAll = [&](const std::string& body, int clients, int rounds) {
+            const std::string sign = trackserver::Md5Hex(body + kKey);
+            for (int r = 0; r < rounds; ++r) {
+                std::vector<std::thread> threads;
+                for (int c = 0; c < clients; ++c)
+                    threads.emplace_back([&] {
+                        httplib::Client client("127.0.0.1", port);
+                        client.set_read_timeout(60, 0);
+                        auto res = client.Post("/track.do", {{"sign", sign}}, body, "application/json");
+                        if (res) ++answered;
+                    });
+                for (auto& t : threads) t.join();
+            }
+        };
+        if (scenario == 0) postAll(std::string(8 * 1024 * 1024 - 1024, '['), 8, 5);
+        if (scenario == 1) postAll(LargeMessage(8 * 1024 * 1024 - 1024), 8, 3);
+        if (scenario == 2) {
+            std::atomic<bool> stop{false};
+            std::vector<std::thread> threads;
+            threads.emplace_back([&] {
+                std::vector<int> fds;
+                const std::string request = "POST /track.do HTTP/1.1\r\n" + std::string(4000, 'x');
+                size_t next = 0;
+                while (!stop) {
+                    while (fds.size() < 130) fds.push_back(Connect(port));
+                    for (int& fd : fds)
+                        if (fd < 0 || ::send(fd, &request[next % request.size()], 1, MSG_NOSIGNAL) != 1) {
+                            if (fd >= 0) ::close(fd);
+                            fd = -1;
+                        }
+                    std::erase(fds, -1);
+                    ++next;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                }
+                for (int fd : fds) ::close(fd);
+            });
+            for (int h = 0; h < 8; ++h)
+                threads.emplace_back([&] {
+                    const std::string head =
+                        "POST /track.do HTTP/1.1\r\nHost: x\r\nsign: " + std::string(32, 'a') +
+                        "\r\nContent-Length: 8388608\r\n\r\n" + std::string(8 * 1024 * 1024 - 1, ' ');
+                    while (!stop) {
+                        int fd = Connect(port);
+                        if (fd < 0) continue;
+                        ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+                        char byte;
+                        ::recv(fd, &byte, 1, 0);  // until the server answers or drops it
+                        ::close(fd);
+                    }
+                });
+            threads.emplace_back([&] {
+                httplib::Client client("127.0.0.1", port);
+                client.set_read_timeout(30, 0);
+                for (int n = 0; !stop; ++n) {
+                    const std::string body = Batch(0, n);
+                    const auto sent = Clock::now();
+                    auto res = client.Post("/track.do", {{"sign", trackserver::Md5Hex(body + kKey)}}, body,
+                                           "application/json");
+                    Raise(slowestMicros,
+                          std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sent).count());
+                    if (res && res->status == 200)
+                        ++stored;
+                    else
+                        ++failed;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                }
+            });
+            std::this_thread::sleep_for(std::chrono::seconds(10));
+            stop = true;
+            for (auto& t : threads) t.join();
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        state.counters["server_peak_rss_mb"] = PeakMegabytes(server.pid());
+        state.counters["server_rss_after_mb"] = StatusMegabytes(server.pid(), "VmRSS");
+        state.counters["server_rss_idle_mb"] = before;
+        state.counters["answered"] = static_cast<double>(answered);
+        state.counters["real_batches_stored"] = static_cast<double>(stored);
+        state.counters["real_batches_failed"] = static_cast<double>(failed);
+        state.counters["real_slowest_ms"] = static_cast<double>(slowestMicros) / 1000.0;
+        server.Kill(SIGINT);
+        server.Finish();
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db + suffix);
+    }
+}
+BENCHMARK(BM_TrackServerHostileMemory)
+    ->ArgNames({"scenario"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -1,39 +1,13 @@
 #include "engine/core/DateText.h"
 
+#include "engine/core/CivilCalendar.h"
+
 #include <charconv>
 #include <cstdio>
 
 namespace engine {
 
 namespace {
-
-// Days since 1970-01-01 of a proleptic Gregorian date, and back (Howard Hinnant's civil calendar).
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    year = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (month <= 2));
-}
-
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
-}
 
 // Reads 1..maxDigits digits at pos, then expects `separator` (or the end when it is 0).
 bool ReadField(std::string_view text, size_t& pos, int maxDigits, char separator, int& out) {
@@ -60,8 +34,8 @@ std::string DateText::Format(std::int64_t ticks) {
         rest += 86400;
         --days;
     }
-    int year = 0, month = 0, day = 0;
-    CivilFromDays(days, year, month, day);
+    const CivilDate date = CivilFromDays(days);
+    const int year = static_cast<int>(date.year), month = date.month, day = date.day;
     char buffer[48];
     std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d %02d:%02d:%02d", month, day, year,
                   static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),

@@ -141,6 +141,11 @@ void WebRequest::SetTimeout(float seconds) {
     timeoutSeconds_ = seconds;
 }
 
+void WebRequest::SetCrossOriginRedirects(bool allowed) {
+    CheckNotSent("SetCrossOriginRedirects");
+    crossOriginRedirects_ = allowed;
+}
+
 size_t WebRequest::inFlightCount() {
     WebRequestDriver* driver = WebRequestDriver::Existing();
     return driver ? driver->inFlight() : 0;

@@ -19,6 +19,7 @@
 // - TLS peers and host names are always verified, against the system's trust store or, when the
 //   deployment setting "net.ca_file" names a PEM bundle, against that one. Only http and https are
 //   spoken, also on redirects.
+// - Redirects are followed (up to 32), unless SetCrossOriginRedirects(false) keeps them in the origin.
 // - A response may hold at most "net.max_response_bytes" (default 32 MiB, headers included); a larger one
 //   fails with "Response larger than N bytes" as soon as it passes the limit, and nothing of it is kept.
 // - `completed` (from AsyncOperation) is raised on the main thread inside the frame's poll. When the engine
@@ -60,6 +61,13 @@ public:
     // Replaces an earlier value of the same header (names compare case-insensitively).
     void SetRequestHeader(std::string_view name, std::string_view value);
     std::string GetRequestHeader(std::string_view name) const;
+    // Whether a redirect may take the request to another origin (scheme, host and port). A request that
+    // carries a secret (a client secret or refresh token in its body, a token in a header) turns this off:
+    // a redirect elsewhere then fails it with "Redirect to another origin refused (http://host:port)" before
+    // anything is sent there; redirects within the origin are still followed. (In the browser the page's
+    // fetch follows redirects under its own cross-origin rules; see app/web/README.md.)
+    void SetCrossOriginRedirects(bool allowed);
+    bool crossOriginRedirects() const { return crossOriginRedirects_; }
     // Seconds of real time for the whole transfer; 0 (the default) waits as long as the server takes.
     void SetTimeout(float seconds);
     float timeout() const { return timeoutSeconds_; }
@@ -114,6 +122,7 @@ private:
     std::string method_, url_, requestBody_;
     std::vector<std::pair<std::string, std::string>> requestHeaders_;
     float timeoutSeconds_ = 0;
+    bool crossOriginRedirects_ = true;
     bool sent_ = false;
 
     Result result_ = Result::InProgress;
@@ -125,6 +134,7 @@ private:
     size_t maxResponseBytes_ = 0;  // net.max_response_bytes
     size_t receivedBytes_ = 0;     // headers and body so far
     bool tooLarge_ = false;
+    std::string refusedOrigin_;  // where a refused redirect pointed (its origin only)
 
     void* curl_ = nullptr;        // the transfer's handle while in flight: CURL*, or emscripten_fetch_t*
     void* headerList_ = nullptr;  // curl_slist*, or the browser's header list

@@ -2,7 +2,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/core/Config.h"
@@ -77,8 +79,61 @@ struct WebRequestHeaderSink {
     static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         auto* r = static_cast<WebRequest*>(user);
         if (!Admit(r, size * count)) return 0;
-        r->ReadHeaderLine(std::string_view(data, size * count));
+        const std::string_view line(data, size * count);
+        r->ReadHeaderLine(line);
+        // The blank line ends a response's head; curl follows a redirect only after it, so refusing here
+        // sends nothing to the new address.
+        if (!r->crossOriginRedirects_ && (line == "\r\n" || line == "\n") && !RedirectStaysInOrigin(r))
+            return 0;
         return size * count;
+    }
+
+    // Whether the response just read is no redirect, or one within the request's origin. Otherwise the
+    // target's origin goes to refusedOrigin_ (never its path or query, which may carry anything).
+    static bool RedirectStaysInOrigin(WebRequest* r) {
+        const long status = StatusOf(r->statusLine_);
+        const std::string location = r->GetResponseHeader("Location");
+        if (status < 300 || status > 399 || status == 304 || location.empty()) return true;
+        char* current = nullptr;
+        curl_easy_getinfo(static_cast<CURL*>(r->curl_), CURLINFO_EFFECTIVE_URL, &current);
+        CURLU* from = curl_url();
+        CURLU* to = curl_url();
+        std::string here, there;
+        if (current && curl_url_set(from, CURLUPART_URL, current, 0) == CURLUE_OK &&
+            curl_url_set(to, CURLUPART_URL, current, 0) == CURLUE_OK &&
+            curl_url_set(to, CURLUPART_URL, location.c_str(), 0) == CURLUE_OK) {
+            here = OriginOf(from);
+            there = OriginOf(to);
+        }
+        curl_url_cleanup(from);
+        curl_url_cleanup(to);
+        if (!here.empty() && here == there) return true;
+        r->refusedOrigin_ = there.empty() ? "an unreadable address" : there;
+        return false;
+    }
+
+    static long StatusOf(const std::string& statusLine) {
+        // "HTTP/1.1 307 Temporary Redirect", "HTTP/2 308"
+        const size_t space = statusLine.find(' ');
+        if (space == std::string::npos) return 0;
+        return std::strtol(statusLine.c_str() + space + 1, nullptr, 10);
+    }
+
+    // "scheme://host:port" in lower case, the port spelled out; "" when a part is missing.
+    static std::string OriginOf(CURLU* url) {
+        std::string out;
+        const CURLUPart parts[] = {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT};
+        const char* separators[] = {"://", ":", ""};
+        for (int i = 0; i < 3; ++i) {
+            char* part = nullptr;
+            if (curl_url_get(url, parts[i], &part, CURLU_DEFAULT_PORT) != CURLUE_OK || !part) return {};
+            out += part;
+            out += separators[i];
+            curl_free(part);
+        }
+        std::transform(out.begin(), out.end(), out.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return out;
     }
 };
 
@@ -144,7 +199,10 @@ void WebRequest::StartTransfer(WebRequestDriver& driver) {
 void WebRequest::TransferDone(int curlCode) {
     auto code = static_cast<CURLcode>(curlCode);
     curl_easy_getinfo(static_cast<CURL*>(curl_), CURLINFO_RESPONSE_CODE, &responseCode_);
-    if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
+    if (!refusedOrigin_.empty()) {
+        body_.clear();
+        Finish(Result::ConnectionError, "Redirect to another origin refused (" + refusedOrigin_ + ")");
+    } else if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
         body_.clear();
         body_.shrink_to_fit();
         Finish(Result::ConnectionError,

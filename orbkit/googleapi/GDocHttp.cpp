@@ -16,6 +16,10 @@ HttpReply Fetch(const std::string& url, const Headers& headers, float timeoutSec
     if (!running) throw GoogleApiError("the spreadsheet reader needs a running engine for its web requests");
     auto request = post ? engine::WebRequest::Post(url, body) : engine::WebRequest::Get(url);
     for (const auto& [name, value] : headers) request->SetRequestHeader(name, value);
+    // Every request here carries a secret: the client secret and refresh token (or code) in a token
+    // request's form, an access token in the others' Authorization header. A redirect to another origin
+    // would hand it to whoever the redirect names, so it fails the request instead.
+    request->SetCrossOriginRedirects(false);
     request->SetTimeout(timeoutSeconds);
     request->Send();
     auto last = std::chrono::steady_clock::now();

@@ -3,7 +3,9 @@
 // the exception log placed with the manager.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/ComponentBinder.h"
@@ -11,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/SceneManager.h"
+#include "engine/platform/Application.h"
 #include "engine/render/LoadedAssets.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
@@ -229,6 +232,24 @@ TEST_F(GamePartsTest, TrackerSendsInstallOnceAndDeviceInfoAtEveryStart) {
     Step(5);
     EXPECT_EQ(count("install"), 1);
     EXPECT_EQ(count("device_info"), 2);
+}
+
+// The analytics manager is created before the ads manager, so an installation's first recorded event is
+// its install, not the first ad request.
+TEST_F(GamePartsTest, AnInstallationsFirstAnalyticsEventIsItsInstall) {
+    engine::Application::OverrideReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    StartGame();
+    Step(5);
+    engine::Application::OverrideReachability(std::nullopt);
+    std::vector<std::string> names;
+    std::ifstream in(dataDir() + "/analytics.ndjson");
+    for (std::string line; std::getline(in, line);) {
+        auto record = nlohmann::json::parse(line);
+        if (record["kind"] == "track") names.push_back(record["name"]);
+    }
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "install");
+    EXPECT_NE(std::find(names.begin(), names.end(), "inter_request"), names.end());
 }
 
 TEST_F(GamePartsTest, TheManagerPlacesTheExceptionLog) {

@@ -191,15 +191,26 @@ TEST_F(NotifySwitchControllerTest, ControllingObjectsSwitchesThemOffAfterAFadeOu
     EXPECT_EQ(Alpha(), 0.25f);
 }
 
+// The destroyed widget's fade ends quietly (its entry stays, testing as gone), while the others fade on,
+// out and back in, as if it had never been there.
 TEST_F(NotifySwitchControllerTest, AWidgetDestroyedMidFadeEndsItsFade) {
+    auto survivor = Make("survivor")->AddComponent<engine::Image>();
+    fader->images = {image, survivor};
     Step(1, kQuarter);
     Hide();
     Step(1, kQuarter);
+    ASSERT_EQ(survivor->color.a, 0.75f);
     engine::Object::Destroy(image->gameObject());
     Step(3, kQuarter);
+    EXPECT_EQ(survivor->color.a, 0.0f);
+    ASSERT_EQ(fader->graphicSet().size(), 2u);
+    EXPECT_FALSE(fader->graphicSet()[0]->graphic);
     fader->Show();
+    Step(1, kQuarter);
+    EXPECT_EQ(survivor->color.a, 0.25f);
     Step(3, kQuarter);
-    SUCCEED();  // ASan: no use of the destroyed widget
+    EXPECT_EQ(survivor->color.a, 1.0f);
+    EXPECT_TRUE(fader->IsOn);
 }
 
 TEST_F(NotifySwitchControllerTest, UnsubscribesWhenDestroyed) {

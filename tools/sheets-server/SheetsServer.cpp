@@ -68,7 +68,7 @@ bool ParseTitleQuery(const std::string& query, std::string& title) {
 }
 
 SheetsServer::SheetsServer(ServerOptions options)
-    : options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {
+    : options_(std::move(options)), server_(std::make_unique<tools::DeadlineServer>(options_.limits)) {
     Route();
 }
 
@@ -89,6 +89,8 @@ bool SheetsServer::Bind(std::string* error) {
         if (error) *error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
         return false;
     }
+    // Many clients at once (slow ones among them) must not wait in the kernel for a retransmission.
+    server_->WidenListenQueue(1024);
     bound_ = true;
     return true;
 }
@@ -118,7 +120,9 @@ std::string SheetsServer::url() const {
 
 ServerStats SheetsServer::stats() const {
     std::lock_guard lock(mutex_);
-    return stats_;
+    ServerStats stats = stats_;
+    stats.tooSlow = server_->expired();
+    return stats;
 }
 
 void SheetsServer::ExpireTokens() {

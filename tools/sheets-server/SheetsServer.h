@@ -22,10 +22,10 @@
 #include <thread>
 #include <vector>
 
+#include "tools/http/DeadlineServer.h"
 #include "tools/sheets-server/SheetData.h"
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
@@ -41,6 +41,11 @@ struct ServerOptions {
     std::string authCode = "local-code";  // the code /auth hands out and the code grant accepts
     int tokenUses = 0;     // an access token answers 401 after this many API requests (0: never)
     bool verbose = false;  // one line per request on standard error (never a token)
+    // How long a request may take to arrive: a client that trickles its request is dropped at the deadline
+    // (answered 408 when it got as far as its body), so slow clients cannot hold every worker.
+    tools::RequestLimits limits{.idle = std::chrono::seconds(2),
+                                .headers = std::chrono::seconds(2),
+                                .whole = std::chrono::seconds(5)};
 };
 
 struct ServerStats {
@@ -48,6 +53,7 @@ struct ServerStats {
     int tokenRequests = 0;
     int unauthorized = 0;
     int injectedFailures = 0;
+    int64_t tooSlow = 0;    // requests dropped because they did not arrive in time
     std::string lastQuery;  // the title of the last spreadsheet query, as received
 };
 
@@ -85,7 +91,7 @@ private:
 
     ServerOptions options_;
     std::vector<Spreadsheet> sheets_;
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<tools::DeadlineServer> server_;
     std::thread thread_;
     std::atomic<bool> finished_{false};
     int port_ = 0;

@@ -1,10 +1,13 @@
 #include "tools/track-server/TrackServer.h"
 
 #include <httplib.h>
+#include <malloc.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace trackserver {
@@ -14,29 +17,40 @@ constexpr size_t kMaxBody = 8 * 1024 * 1024;
 constexpr const char* kTrackPath = "/track.do";
 
 // Limits that keep the server responsive and its memory bounded under load and against hostile clients:
-// connections are served by kWorkers threads; a client that sends nothing for kIdleSeconds is dropped, so a
-// slow one frees its thread soon and never holds up the others; the bodies being received at one time take
-// at most kBodiesInFlight bytes (beyond that a request is answered 503 at once); the kernel queues up to
-// kListenBacklog connections not yet accepted.
+// - connections are served by kWorkers threads; each request must arrive in time as a whole (by default
+//   headers within 2 s of its first byte, the body within 10 s, no wait for the client longer than 2 s:
+//   ServerOptions::limits), so a client that trickles bytes is dropped at its deadline and frees its worker;
+// - the first kBodyAllowance bytes of every body are its connection's own (kWorkers of them at most, 8 MB);
+//   only what a body holds beyond that is taken from the kSharedBodyBudget shared by all (beyond that a
+//   request is answered 503). The signature covers the whole body, so nothing can be verified before all of
+//   it is in; with the allowance, the tracker's real batches (a few kilobytes) never wait on what unverified
+//   strangers hold;
+// - bodies larger than the allowance are parsed and stored one at a time, and the memory they took is
+//   handed back to the system afterwards;
+// - the kernel queues up to kListenBacklog connections not yet accepted.
 constexpr size_t kWorkers = 128;
-constexpr time_t kIdleSeconds = 2;
-constexpr size_t kBodiesInFlight = 64 * 1024 * 1024;
 constexpr int kListenBacklog = 1024;
 constexpr size_t kKeepAliveRequests = 1'000'000;
+// Signatures of the bodies stored most recently, to count a body that comes again.
+constexpr size_t kRememberedBodies = 10'000;
 
-// Counts the bytes of bodies being received; a body gives its share back when its request is done.
+// Counts the bytes of bodies being received beyond their allowance; a body gives its share back when its
+// request is done.
 class BodyBudget {
 public:
     explicit BodyBudget(std::atomic<size_t>& inFlight) : inFlight_(inFlight) {}
     ~BodyBudget() { inFlight_ -= taken_; }
     BodyBudget(const BodyBudget&) = delete;
     BodyBudget& operator=(const BodyBudget&) = delete;
-    bool Take(size_t bytes) {
-        if (inFlight_.fetch_add(bytes) + bytes > kBodiesInFlight) {
-            inFlight_ -= bytes;
+    // The body grows from `had` to `had + bytes`.
+    bool Grow(size_t had, size_t bytes) {
+        const size_t beyond = had + bytes <= kBodyAllowance ? 0 : had + bytes - std::max(had, kBodyAllowance);
+        if (beyond == 0) return true;
+        if (inFlight_.fetch_add(beyond) + beyond > kSharedBodyBudget) {
+            inFlight_ -= beyond;
             return false;
         }
-        taken_ += bytes;
+        taken_ += beyond;
         return true;
     }
 
@@ -44,6 +58,26 @@ private:
     std::atomic<size_t>& inFlight_;
     size_t taken_ = 0;
 };
+
+// Hands back to the system what the allocator keeps of freed memory. Under AddressSanitizer the allocator
+// is the sanitizer's own, and glibc's trim would work on arenas it does not manage.
+void ReturnFreedMemory() {
+#if defined(__SANITIZE_ADDRESS__)
+    return;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return;
+#endif
+#endif
+    malloc_trim(0);
+}
+
+// A signature is 32 lower-case hexadecimal digits; anything else can never match.
+bool LooksLikeSignature(const std::string& sign) {
+    return sign.size() == 32 && std::all_of(sign.begin(), sign.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
 
 void Answer(httplib::Response& res, int status, const std::string& text) {
     res.status = status;
@@ -67,7 +101,7 @@ void AnswerAndClose(httplib::Response& res, int status, std::string text) {
 }  // namespace
 
 TrackServer::TrackServer(ServerOptions options)
-    : options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {}
+    : options_(std::move(options)), server_(std::make_unique<tools::DeadlineServer>(options_.limits)) {}
 
 TrackServer::~TrackServer() {
     Stop();
@@ -82,63 +116,75 @@ bool TrackServer::Bind(std::string* error) {
     }
     server_->set_payload_max_length(kMaxBody);
     server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
-    server_->set_read_timeout(kIdleSeconds, 0);
-    server_->set_keep_alive_timeout(kIdleSeconds);
     server_->set_keep_alive_max_count(kKeepAliveRequests);
     // Headers and body of an answer leave in separate writes: without this, Nagle's algorithm and the
     // client's delayed acknowledgement hold every answer on a kept-open connection for 40 ms.
     server_->set_tcp_nodelay(true);
-    server_->set_socket_options([this](int fd) {
+    server_->set_socket_options([](int fd) {
         // The port may be taken again at once after a restart (connections of the last run may linger in
-        // TIME_WAIT); the listening socket is kept for its longer queue below.
+        // TIME_WAIT).
         int yes = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
-        listenFd_ = fd;
     });
     // The body is read here, piece by piece, so that its limit holds whatever the transfer encoding
-    // (chunked bodies carry no length to check up front), and an unsigned request is refused before any of
-    // its body is read.
+    // (chunked bodies carry no length to check up front), and a request without a well-formed signature is
+    // refused before any of its body is read.
     server_->Post(kTrackPath, [this](const httplib::Request& req, httplib::Response& res,
                                      const httplib::ContentReader& read) {
         const std::string sign = req.get_header_value("sign");
-        if (sign.empty()) {
+        if (!LooksLikeSignature(sign)) {
             Count(&ServerStats::requests);
             Count(&ServerStats::badSignature);
             AnswerAndClose(res, 401, "bad signature\n");
             return;
         }
-        std::string body;
-        BodyBudget budget(bodiesInFlight_);
-        bool tooLarge = false, busy = false;
-        const bool whole = read([&](const char* data, size_t length) {
-            if (length > kMaxBody - body.size()) return !(tooLarge = true);
-            if (!budget.Take(length)) return !(busy = true);
-            body.append(data, length);
-            return true;
-        });
-        if (!whole) {
+        // A declared length beyond the limit is refused before anything of the body is read.
+        if (const std::string declared = req.get_header_value("Content-Length");
+            !declared.empty() && std::strtoull(declared.c_str(), nullptr, 10) > kMaxBody) {
             Count(&ServerStats::requests);
-            if (tooLarge)
-                AnswerAndClose(res, 413, "body larger than " + std::to_string(kMaxBody) + " bytes\n");
-            else if (busy)
-                AnswerAndClose(res, 503, "busy\n");
-            else
-                AnswerAndClose(res, 400, "incomplete body\n");
+            AnswerAndClose(res, 413, "body larger than " + std::to_string(kMaxBody) + " bytes\n");
             return;
         }
-        int status = 200;
-        std::string answer;
-        bool close = false;
-        Handle(body, sign, status, answer, close);
-        if (close) {
-            // The headers go out, then the connection ends before the promised body: the client sees a
-            // transfer cut short, as with a backend that dies mid-answer.
-            res.set_content_provider(answer.size(), "text/plain",
-                                     [](size_t, size_t, httplib::DataSink&) { return false; });
-            return;
+        bool large = false;
+        {
+            std::string body;
+            BodyBudget budget(bodiesInFlight_);
+            bool tooLarge = false, busy = false;
+            const bool whole = read([&](const char* data, size_t length) {
+                if (length > kMaxBody - body.size()) return !(tooLarge = true);
+                if (!budget.Grow(body.size(), length)) return !(busy = true);
+                body.append(data, length);
+                return true;
+            });
+            large = body.size() > kBodyAllowance;
+            if (!whole) {
+                Count(&ServerStats::requests);
+                if (tooLarge)
+                    AnswerAndClose(res, 413, "body larger than " + std::to_string(kMaxBody) + " bytes\n");
+                else if (busy)
+                    AnswerAndClose(res, 503, "busy\n");
+                else if (tools::DeadlineServer::RequestExpired())
+                    AnswerAndClose(res, 408, "request not received in time\n");
+                else
+                    AnswerAndClose(res, 400, "incomplete body\n");
+            } else {
+                int status = 200;
+                std::string answer;
+                bool close = false;
+                Handle(body, sign, status, answer, close);
+                if (close) {
+                    // The headers go out, then the connection ends before the promised body: the client sees
+                    // a transfer cut short, as with a backend that dies mid-answer.
+                    res.set_content_provider(answer.size(), "text/plain",
+                                             [](size_t, size_t, httplib::DataSink&) { return false; });
+                } else {
+                    Answer(res, status, answer);
+                }
+            }
         }
-        Answer(res, status, answer);
+        // The allocator keeps what a large body and its events took in the worker's pool; give it back.
+        if (large) ReturnFreedMemory();
     });
     if (options_.verbose) {
         server_->set_logger([](const httplib::Request& req, const httplib::Response& res) {
@@ -155,9 +201,7 @@ bool TrackServer::Bind(std::string* error) {
         if (error) *error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
         return false;
     }
-    // The HTTP library listens with a queue of 5; a burst of connections overflows that and waits for the
-    // client's SYN retry (a second). Listening again on the bound socket sets the longer queue.
-    if (listenFd_ >= 0) ::listen(listenFd_, kListenBacklog);
+    server_->WidenListenQueue(kListenBacklog);
     bound_ = true;
     return true;
 }
@@ -197,7 +241,10 @@ std::string TrackServer::url() const {
 
 ServerStats TrackServer::stats() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return stats_;
+    ServerStats stats = stats_;
+    stats.tooSlow = server_->expired();
+    stats.sharedBodyBytes = static_cast<int64_t>(bodiesInFlight_.load());
+    return stats;
 }
 
 void TrackServer::SetFaults(int failEvery, int closeEvery, int delayMs) {
@@ -242,6 +289,10 @@ void TrackServer::Handle(const std::string& body, const std::string& sign, int& 
         answer = "bad signature\n";
         return;
     }
+    // Only a body whose signature matched is parsed. A large one waits for the large one before it, so a
+    // run of them holds the memory of one at a time.
+    std::unique_lock<std::mutex> largeTurn(largeBody_, std::defer_lock);
+    if (body.size() > kBodyAllowance) largeTurn.lock();
     std::string reason;
     std::optional<TrackMessage> message = ParseTrackMessage(body, &reason);
     if (!message) {
@@ -256,13 +307,27 @@ void TrackServer::Handle(const std::string& body, const std::string& sign, int& 
         std::fprintf(stderr, "track-server: %s\n", reason.c_str());
         return;
     }
+    const bool replay = Remember(sign);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++stats_.accepted;
         stats_.eventsStored += static_cast<int64_t>(message->events.size());
+        stats_.replays += replay;
     }
     status = 200;
-    answer = "{\"stored\":" + std::to_string(message->events.size()) + "}";
+    answer = "{\"stored\":" + std::to_string(message->events.size()) + (replay ? ",\"replay\":true}" : "}");
+}
+
+bool TrackServer::Remember(const std::string& sign) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (recentSet_.count(sign)) return true;
+    recentSet_.insert(sign);
+    recent_.push_back(sign);
+    if (recent_.size() > kRememberedBodies) {
+        recentSet_.erase(recent_.front());
+        recent_.pop_front();
+    }
+    return false;
 }
 
 }  // namespace trackserver

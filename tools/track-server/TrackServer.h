@@ -15,18 +15,22 @@
 //   server.Stop();
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_set>
 
+#include "tools/http/DeadlineServer.h"
 #include "tools/track-server/TrackStore.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace trackserver {
+
+// What bodies being received may hold (see README.md): the first kBodyAllowance bytes of each are its
+// connection's own; only what a body holds beyond that comes from kSharedBodyBudget, shared by all.
+inline constexpr size_t kBodyAllowance = 64 * 1024;
+inline constexpr size_t kSharedBodyBudget = 32 * 1024 * 1024;
 
 struct ServerOptions {
     std::string host = "127.0.0.1";
@@ -37,6 +41,10 @@ struct ServerOptions {
     int closeEvery = 0;  // every Nth request gets the answer's headers, then the connection closes (0: never)
     int delayMs = 0;     // every request to /track.do waits this long before it is handled
     bool verbose = false;  // one line per request on standard error
+    // How long a request may take to arrive (see README.md); tests shorten them.
+    tools::RequestLimits limits{.idle = std::chrono::seconds(2),
+                                .headers = std::chrono::seconds(2),
+                                .whole = std::chrono::seconds(10)};
 };
 
 struct ServerStats {
@@ -47,6 +55,14 @@ struct ServerStats {
     int64_t badBody = 0;
     int64_t injectedFailures = 0;
     int64_t injectedCloses = 0;
+    // Accepted bodies identical to one accepted shortly before (the same signature): stored again, since a
+    // client that lost an answer sends the same batch again and cannot be told from one whose events are
+    // alike, but counted.
+    int64_t replays = 0;
+    // Requests dropped because they did not arrive in time (headers in 2 s, all of it in 10 s).
+    int64_t tooSlow = 0;
+    // Of kSharedBodyBudget, what the bodies being received hold right now.
+    int64_t sharedBodyBytes = 0;
 };
 
 class TrackServer {
@@ -75,20 +91,25 @@ private:
     void Handle(const std::string& body, const std::string& sign, int& status, std::string& answer,
                 bool& close);
     void Count(int64_t ServerStats::*field, int64_t by = 1);
+    // Whether a body of this signature was stored shortly before; remembers it.
+    bool Remember(const std::string& sign);
 
     ServerOptions options_;
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<tools::DeadlineServer> server_;
     TrackStore store_;
     std::thread thread_;
     std::atomic<bool> serving_{false};
     std::atomic<bool> finished_{false};
     int port_ = -1;
-    int listenFd_ = -1;
     bool bound_ = false;
     std::atomic<size_t> bodiesInFlight_{0};
 
-    mutable std::mutex mutex_;  // guards stats_ and the fault settings
+    std::mutex largeBody_;  // held while a body beyond the allowance is parsed and stored
+
+    mutable std::mutex mutex_;  // guards stats_, the fault settings and the remembered signatures
     ServerStats stats_;
+    std::deque<std::string> recent_;  // oldest first
+    std::unordered_set<std::string> recentSet_;
 };
 
 }  // namespace trackserver

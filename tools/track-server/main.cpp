@@ -137,6 +137,6 @@ int main(int argc, char** argv) {
     const trackserver::ServerStats stats = server.stats();
     std::cerr << "track-server: stopped; " << stats.accepted << " requests accepted, " << stats.eventsStored
               << " events stored, " << stats.badSignature << " bad signatures, " << stats.badBody
-              << " bad bodies\n";
+              << " bad bodies, " << stats.replays << " replays, " << stats.tooSlow << " too slow\n";
     return 0;
 }

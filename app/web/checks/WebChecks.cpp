@@ -1,4 +1,4 @@
-// The browser build's own pieces (app/web/compat) against the native build's results, under node:
+// The browser build's own pieces (compat/) against the native build's results, under node:
 // scripts/web --test runs it. Prints every mismatch and a closing count.
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // What the browser build must compute exactly as the native one does: number texts (its C++ library has
-// no floating-point to_chars/from_chars of its own; app/web/compat supplies them), JSON numbers written by
-// OrbJSON, MD5 digests and Base64 (app/web/compat/WebCrypto.cpp stands in for libcrypto there). The native
+// no floating-point to_chars/from_chars of its own; compat/cxx supplies them), JSON numbers written by
+// OrbJSON, MD5 digests and Base64 (compat/crypto/WebCrypto.cpp stands in for libcrypto there). The native
 // test (WebCompatTest.cpp) checks every expected value against the native libraries; the browser build's
 // checks (app/web/checks) check the same values under node.
 #include <cerrno>

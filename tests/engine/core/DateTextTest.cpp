@@ -1,6 +1,7 @@
 // The default date text of a clock reading and its parse, and the fields of time intervals.
 #include <gtest/gtest.h>
 
+#include "engine/core/CivilCalendar.h"
 #include "engine/core/DateText.h"
 
 using engine::DateText;
@@ -47,3 +48,32 @@ TEST(TimeSpan, FieldsAreNotTheLength) {
 }
 
 }  // namespace
+
+// The calendar the date text, the framework's DateTime and the localized dates share: day numbers and back
+// across era and century boundaries, before 1970 and far past it, with the leap-year rule's exceptions.
+TEST(CivilCalendar, DayNumbersAndDatesRoundTrip) {
+    struct Case {
+        engine::CivilDate date;
+        std::int64_t days;
+    };
+    for (const Case& c :
+         {Case{{1970, 1, 1}, 0}, Case{{1969, 12, 31}, -1}, Case{{2000, 2, 29}, 11016},
+          Case{{2026, 12, 25}, 20812}, Case{{1600, 3, 1}, -135080}, Case{{1, 1, 1}, -719162},
+          Case{{0, 1, 1}, -719528}, Case{{-1, 12, 31}, -719529}, Case{{9999, 12, 31}, 2932896}}) {
+        EXPECT_EQ(engine::DaysFromCivil(c.date.year, static_cast<unsigned>(c.date.month),
+                                        static_cast<unsigned>(c.date.day)),
+                  c.days)
+            << c.date.year << "-" << c.date.month << "-" << c.date.day;
+        EXPECT_EQ(engine::CivilFromDays(c.days), c.date) << c.days;
+    }
+    for (std::int64_t day = -800'000; day <= 800'000; day += 997) {
+        const engine::CivilDate d = engine::CivilFromDays(day);
+        ASSERT_LE(d.day, engine::DaysInMonth(d.year, d.month));
+        ASSERT_EQ(engine::DaysFromCivil(d.year, static_cast<unsigned>(d.month), static_cast<unsigned>(d.day)),
+                  day);
+    }
+    EXPECT_EQ(engine::DaysInMonth(1900, 2), 28);
+    EXPECT_EQ(engine::DaysInMonth(2000, 2), 29);
+    EXPECT_EQ(engine::DaysInMonth(2024, 2), 29);
+    EXPECT_EQ(engine::DaysInMonth(2023, 4), 30);
+}

@@ -44,6 +44,7 @@ public:
             thread_.join();
         }
     }
+    int port() const { return port_; }
     std::string Url(const std::string& path, const char* scheme = "http") const {
         return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_) + path;
     }

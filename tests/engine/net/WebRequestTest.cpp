@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+
 #include "engine/core/Component.h"
 #include "engine/core/Config.h"
 #include "engine/core/GameObject.h"
@@ -50,6 +52,11 @@ protected:
         });
         s.Get("/teapot", [](const httplib::Request&, httplib::Response& res) { res.status = 418; });
         s.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+        // A redirect with the given status to the address in the query's "location".
+        s.Post(R"(/to/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.status = std::stoi(req.matches[1]);
+            res.set_header("Location", req.get_param_value("location"));
+        });
         s.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_header("X-Content-Type", req.get_header_value("Content-Type"));
             res.set_content(req.body, "application/octet-stream");
@@ -127,6 +134,46 @@ TEST_F(WebRequestTest, RedirectsAreFollowedAndOnlyTheFinalResponseKept) {
     EXPECT_EQ(r->GetResponseHeader("Location"), "");
 }
 
+// With cross-origin redirects off, a 307/308 within the origin is followed (the body posted again) and one
+// to another port fails the request before anything reaches that port; by default both are followed.
+TEST_F(WebRequestTest, CrossOriginRedirectsCanBeRefused) {
+    std::atomic<int> reached{0};
+    test::LocalServer other;
+    other.server().set_keep_alive_max_count(1);  // no kept-open connection to wait for when it stops
+    other.server().Post("/echo", [&](const httplib::Request& req, httplib::Response& res) {
+        ++reached;
+        res.set_content(req.body, "text/plain");
+    });
+    ASSERT_GT(other.Start(), 0);
+    struct Case {
+        const char* path;
+        bool crossOrigin;
+        const char* error;
+        int reached;
+    };
+    const std::string refused =
+        "Redirect to another origin refused (http://127.0.0.1:" + std::to_string(other.port()) + ")";
+    const std::string there = "?location=" + other.Url("/echo%3Ft%3Dsecret");
+    for (const Case& c :
+         {Case{"/to/307?location=/echo", false, "", 0}, Case{"/to/308?location=/echo", false, "", 0},
+          Case{"/to/307", false, refused.c_str(), 0}, Case{"/to/308", false, refused.c_str(), 0},
+          Case{"/to/307", true, "", 1}}) {
+        reached = 0;
+        const std::string url =
+            server.Url(c.path) + (std::string(c.path).find('?') == std::string::npos ? there : "");
+        auto r = WebRequest::Post(url, "client_secret=abc");
+        r->SetCrossOriginRedirects(c.crossOrigin);
+        Run(r);
+        EXPECT_EQ(r->error(), c.error) << c.path;
+        EXPECT_EQ(reached.load(), c.reached) << c.path;
+        if (*c.error) {
+            EXPECT_TRUE(r->isNetworkError() && r->text().empty()) << c.path;
+        } else {
+            EXPECT_EQ(r->text(), "client_secret=abc") << c.path;
+        }
+    }
+}
+
 TEST_F(WebRequestTest, PostSendsTheBodyAsIsWithADefaultContentType) {
     auto form = Run(WebRequest::Post(server.Url("/echo"), "a=1&b=two words"));
     EXPECT_EQ(form->text(), "a=1&b=two words");
@@ -166,7 +213,8 @@ TEST_F(WebRequestTest, AResponseBeyondTheLimitFailsCleanly) {
 }
 
 TEST_F(WebRequestTest, RefusedConnectionIsANetworkError) {
-    // A port that was just free: nobody listens there.
+    // A port bound but not listening: connections to it are refused, and no other test's server can take
+    // it meanwhile (one that was merely free could be, and might never answer).
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -174,8 +222,8 @@ TEST_F(WebRequestTest, RefusedConnectionIsANetworkError) {
     socklen_t len = sizeof addr;
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
-    ::close(fd);
     auto r = Run(WebRequest::Get("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/"));
+    ::close(fd);
     EXPECT_TRUE(r->isNetworkError());
     EXPECT_EQ(r->error(), "Cannot connect to destination host");
     EXPECT_EQ(r->responseCode(), 0);

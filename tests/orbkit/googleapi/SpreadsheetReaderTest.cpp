@@ -3,6 +3,7 @@
 // flow, and titles that try to change the query.
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <sstream>
 
 #include "orbkit/googleapi/GDocAccessGrant.h"
@@ -11,6 +12,7 @@
 #include "orbkit/googleapi/GoogleApiError.h"
 #include "orbkit/googleapi/OrbSpreadsheet.h"
 #include "orbkit/googleapi/OrbWorksheet.h"
+#include "tests/engine/net/LocalServer.h"
 #include "tests/support/EngineFixture.h"
 #include "tools/sheets-server/SheetsServer.h"
 
@@ -221,6 +223,58 @@ TEST_F(SpreadsheetReader, FailuresReachTheCallerWithoutSecrets) {
     hasty.timeoutSeconds = 0.2f;
     auto service = GDocHelper::GetService(hasty);
     EXPECT_THROW(service->GetText(server_->url() + "/v4/spreadsheets/none"), GoogleApiError);
+}
+
+// A token endpoint or an API that answers with a redirect to another host and port must not get the
+// request re-sent there (a 307/308 would post the client secret and refresh token again, or carry the
+// bearer token): the reader fails with a clear error that names no secret, and the other host receives
+// nothing at all.
+TEST_F(SpreadsheetReader, NeverFollowsARedirectToAnotherOrigin) {
+    std::atomic<int> reached{0};
+    test::LocalServer elsewhere;
+    elsewhere.server().set_pre_routing_handler([&](const httplib::Request&, httplib::Response& res) {
+        ++reached;
+        res.set_content(R"({"access_token":"at-elsewhere","expires_in":3600,"token_type":"Bearer"})",
+                        "application/json");
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    ASSERT_GT(elsewhere.Start(), 0);
+    struct Case {
+        const char* what;
+        int status;
+        bool tokenRedirected;  // else the API calls are
+    };
+    for (const Case& c : {Case{"token 307", 307, true}, Case{"token 308", 308, true},
+                          Case{"api 307", 307, false}, Case{"api 308", 308, false}}) {
+        test::LocalServer redirector;
+        redirector.server().set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
+            res.status = c.status;
+            res.set_header("Location", elsewhere.Url(req.path));
+            return httplib::Server::HandlerResponse::Handled;
+        });
+        ASSERT_GT(redirector.Start(), 0);
+        GoogleParams redirected = params_;
+        if (c.tokenRedirected) {
+            redirected.endpoints.tokenUrl = redirector.Url("/token");
+        } else {
+            redirected.endpoints.sheetsUrl = redirector.Url("");
+            redirected.endpoints.driveUrl = redirector.Url("");
+        }
+        try {
+            GDocHelper::GetSpreadsheet("Balance", redirected);
+            ADD_FAILURE() << c.what << ": a redirect elsewhere must fail the request";
+        } catch (const GoogleApiError& e) {
+            EXPECT_THAT(e.what(), HasSubstr("Redirect to another origin refused (http://127.0.0.1:" +
+                                            std::to_string(elsewhere.port()) + ")"))
+                << c.what;
+            EXPECT_THAT(e.what(), Not(HasSubstr(kSecret)));
+            EXPECT_THAT(e.what(), Not(HasSubstr(kRefresh)));
+            EXPECT_THAT(e.what(), Not(HasSubstr("at-")));
+        }
+        redirector.Stop();
+    }
+    EXPECT_EQ(reached.load(), 0);
+    ExpectNoSecretLogged();
 }
 
 TEST_F(SpreadsheetReader, ConsoleFlowPrintsTheUrlAndTheRefreshToken) {

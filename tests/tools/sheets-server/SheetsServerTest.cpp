@@ -2,16 +2,20 @@
 // user would against the sheets-server program serving the sample spreadsheet.
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <httplib.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 
+#include "tests/tools/http/SlowClients.h"
 #include "tools/sheets-server/SheetData.h"
 #include "tools/sheets-server/SheetsServer.h"
 
@@ -89,6 +93,40 @@ Outcome Spawn(const std::string& program, std::vector<std::string> args, const s
     run.err = Slurp(err);
     std::filesystem::remove_all(dir);
     return run;
+}
+
+// More slow clients than the server has workers, trickling a token request's line or its form a byte at a
+// time: each is dropped at its request's deadline, and a token request sent among them is answered.
+TEST(SheetsServerDeadline, SlowClientsAreDroppedAndOthersAnswered) {
+    using namespace std::chrono_literals;
+    sheetsserver::ServerOptions options;
+    options.clientId = "id";
+    options.clientSecret = "secret";
+    options.refreshToken = "refresh";
+    options.limits = {.idle = 2s, .headers = 300ms, .whole = 600ms};
+    sheetsserver::SheetsServer server(options);
+    std::string error;
+    ASSERT_TRUE(server.Start(&error)) << error;
+    const std::string form =
+        "grant_type=refresh_token&client_id=id&client_secret=secret&refresh_token=refresh";
+    const std::string formHead =
+        "POST /token HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+        "application/x-www-form-urlencoded\r\nContent-Length: 5000\r\n\r\n";
+    for (const std::string& prefix : {std::string(), formHead}) {
+        test::SlowClients slow(server.port(), 40, prefix, std::string(4000, prefix.empty() ? 'P' : 'x'));
+        ASSERT_EQ(slow.open(), 40u);
+        auto answered = std::async(std::launch::async, [&] {
+            httplib::Client client("127.0.0.1", server.port());
+            client.set_read_timeout(60, 0);
+            auto res = client.Post("/token", form, "application/x-www-form-urlencoded");
+            return res ? res->status : -1;
+        });
+        for (int round = 0; slow.open() > 0 && round < 300; ++round) slow.Round(100ms);
+        EXPECT_EQ(slow.open(), 0u);
+        EXPECT_EQ(answered.get(), 200);
+    }
+    EXPECT_GE(server.stats().tooSlow, 80);
+    server.Stop();
 }
 
 TEST(OrbkitSheet, PrintsCellsOfTheSampleSpreadsheet) {

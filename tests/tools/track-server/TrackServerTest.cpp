@@ -6,11 +6,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
-
+#include <future>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/support/EngineFixture.h"
+#include "tests/tools/http/SlowClients.h"
 #include "tools/track-server/TrackServer.h"
 
 namespace trackserver {
@@ -193,6 +197,144 @@ TEST_F(TrackServerTest, InjectsFailuresAndClosedConnectionsOnEveryNthRequest) {
     EXPECT_EQ(server_->store().Count(), 4);
     EXPECT_EQ(server_->stats().injectedFailures, 3);
     EXPECT_EQ(server_->stats().injectedCloses, 1);
+}
+
+// Bodies nested deeper than a track message ever is (8 MB of "[[[[...", or such a value where a member
+// belongs) are refused as soon as the nesting opens, with the place named; members given twice too.
+TEST_F(TrackServerTest, RefusesNestingAndRepeatsATrackMessageDoesNotHave) {
+    const std::string head = R"({"app":"a","client":"c","uid":"u","confVersion":1,"ver":"v","fbid":null,)";
+    const std::string deep(8 * 1024 * 1024 - 4096, '[');
+    struct Case {
+        std::string body;
+        const char* reason;
+    };
+    for (const Case& c :
+         {Case{deep, "body is not a JSON object"},
+          Case{head + R"("events":)" + deep, "events[0]: not an object"},
+          Case{head + R"("events":[{"action":)" + deep, "events[0].action: not a string"},
+          Case{head + R"("events":[{"action":"x","level":1,"time":"1","v1":{"a":)" + deep,
+               "events[0].v1: not a string"},
+          Case{head + R"("events":[],"app":"b"})", "app: given twice"},
+          Case{head + R"("events":[{"action":"x","level":1,"time":"1","level":2}]})",
+               "events[0].level: given twice"},
+          Case{head + R"("events":[{"action":"x","time":"1"}]})", "events[0].level: missing"}}) {
+        auto res = Post(c.body, Sign(c.body));
+        ASSERT_TRUE(res) << c.reason;
+        EXPECT_EQ(res->status, 400) << c.reason;
+        EXPECT_EQ(res->body, std::string("not a track message: ") + c.reason + "\n");
+    }
+    EXPECT_EQ(server_->store().Count(), 0);
+}
+
+// The same signed body twice (a tracker whose answer was lost sends its batch again): both are stored,
+// since the protocol cannot tell that from a later batch of identical events, but the second is counted
+// and marked as a replay.
+TEST_F(TrackServerTest, StoresABodyThatComesAgainAndCountsIt) {
+    auto first = Post(kBody, Sign(kBody));
+    auto again = Post(kBody, Sign(kBody));
+    ASSERT_TRUE(first && again);
+    EXPECT_EQ(first->body, R"({"stored":2})");
+    EXPECT_EQ(again->body, R"({"stored":2,"replay":true})");
+    EXPECT_EQ(server_->store().Count(), 4);
+    EXPECT_EQ(server_->stats().replays, 1);
+}
+
+using namespace std::chrono_literals;
+
+ServerOptions Options(tools::RequestLimits limits) {
+    ServerOptions options;
+    options.key = kKey;
+    options.limits = limits;
+    return options;
+}
+
+// More slow clients than there are workers, each sending its request line, or its body, a byte every
+// tenth of a second (never silent long enough for the idle limit): every one is dropped at its request's
+// deadline (an unfinished body answered 408), and a signed batch sent among them is stored.
+TEST(TrackServerDeadline, SlowClientsAreDroppedAtTheirDeadlineAndOthersServed) {
+    TrackServer server(Options({.idle = 2s, .headers = 300ms, .whole = 600ms}));
+    ASSERT_TRUE(server.Start());
+    struct Case {
+        const char* what;
+        std::string prefix;
+        char filler;
+    };
+    const std::string bodyHead = "POST /track.do HTTP/1.1\r\nHost: 127.0.0.1\r\nsign: " + Sign(kBody) +
+                                 "\r\nContent-Type: application/json\r\nContent-Length: 5000\r\n\r\n";
+    for (const Case& c : {Case{"request line", "", 'P'}, Case{"body", bodyHead, '['}}) {
+        test::SlowClients slow(server.port(), 140, c.prefix, std::string(4000, c.filler));
+        ASSERT_EQ(slow.open(), 140u) << c.what;
+        auto stored = std::async(std::launch::async, [&] {
+            httplib::Client client("127.0.0.1", server.port());
+            client.set_read_timeout(60, 0);
+            auto res = client.Post("/track.do", {{"sign", Sign(kBody)}}, kBody, "application/json");
+            return res ? res->status : -1;
+        });
+        for (int round = 0; slow.open() > 0 && round < 300; ++round) slow.Round(100ms);
+        EXPECT_EQ(slow.open(), 0u) << c.what;
+        EXPECT_EQ(stored.get(), 200) << c.what;
+        if (c.prefix.empty()) continue;
+        EXPECT_NE(slow.answers().find("HTTP/1.1 408"), std::string::npos) << c.what;
+    }
+    EXPECT_GE(server.stats().tooSlow, 280);
+    EXPECT_EQ(server.store().Count(), 4);
+}
+
+// A body declared larger than the limit is refused before any of it is sent.
+TEST(TrackServerBudget, ABodyDeclaredTooLargeIsRefusedBeforeItComes) {
+    TrackServer server(Options({}));
+    ASSERT_TRUE(server.Start());
+    test::SlowClients client(server.port(), 1,
+                             "POST /track.do HTTP/1.1\r\nHost: 127.0.0.1\r\nsign: " + Sign(kBody) +
+                                 "\r\nContent-Length: 100000000000\r\n\r\n",
+                             "");
+    for (int round = 0; client.open() > 0 && round < 100; ++round) client.Round(100ms);
+    EXPECT_EQ(client.open(), 0u);
+    EXPECT_EQ(client.answers().rfind("HTTP/1.1 413", 0), 0u) << client.answers();
+}
+
+// Strangers that send almost all of a large body under a made-up signature and then nothing fill the
+// shared budget (a signed body beyond its allowance is then turned away), but a real batch, within its
+// connection's own allowance, is still stored; each stranger is answered 408 at its deadline.
+TEST(TrackServerBudget, UnverifiedBodiesCannotKeepRealBatchesOut) {
+    TrackServer server(Options({.idle = 5s, .headers = 2s, .whole = 5s}));
+    ASSERT_TRUE(server.Start());
+    // Eight bodies that together take the whole shared budget, so none of them is refused on the way.
+    constexpr size_t kClaimed = kBodyAllowance + kSharedBodyBudget / 8 + 1;
+    const std::string head =
+        "POST /track.do HTTP/1.1\r\nHost: 127.0.0.1\r\nsign: " + std::string(32, 'a') +
+        "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(kClaimed) + "\r\n\r\n";
+    std::vector<std::unique_ptr<test::SlowClients>> strangers;
+    {
+        std::vector<std::thread> senders;
+        for (int i = 0; i < 8; ++i)
+            strangers.push_back(std::make_unique<test::SlowClients>(server.port(), 1, head, ""));
+        const std::string almost(kClaimed - 1, ' ');  // all but the last byte: the budget's share exactly
+        for (auto& stranger : strangers)
+            senders.emplace_back(
+                [&, fd = stranger->fd(0)] { ::send(fd, almost.data(), almost.size(), MSG_NOSIGNAL); });
+        for (auto& sender : senders) sender.join();
+    }
+    // Wait (a tenth of a second at a time, or less when the server answers one) until the server has taken
+    // in what the strangers sent: then the budget is full, and a signed body one byte beyond its allowance
+    // is turned away.
+    for (int round = 0; round < 100 && server.stats().sharedBodyBytes < int64_t{kSharedBodyBudget}; ++round)
+        strangers[0]->Round(100ms);
+    ASSERT_EQ(server.stats().sharedBodyBytes, int64_t{kSharedBodyBudget});
+    httplib::Client client("127.0.0.1", server.port());
+    const std::string probe(kBodyAllowance + 1, ' ');
+    auto refused = client.Post("/track.do", {{"sign", Sign(probe)}}, probe, "application/json");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 503);
+    auto res = client.Post("/track.do", {{"sign", Sign(kBody)}}, kBody, "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    for (auto& stranger : strangers) {
+        for (int round = 0; stranger->open() > 0 && round < 100; ++round) stranger->Round(100ms);
+        EXPECT_EQ(stranger->open(), 0u);
+        EXPECT_EQ(stranger->answers().rfind("HTTP/1.1 408", 0), 0u) << stranger->answers();
+    }
+    EXPECT_EQ(server.store().Count(), 2);
 }
 
 TEST(TrackServerStore, KeepsEventsInTheDatabaseFileAcrossServers) {

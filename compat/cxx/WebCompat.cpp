@@ -1,4 +1,4 @@
-#include "app/web/compat/WebCompat.h"
+#include "compat/cxx/WebCompat.h"
 
 #if !defined(__cpp_lib_to_chars) && _LIBCPP_VERSION < 14000
 #include <cerrno>
