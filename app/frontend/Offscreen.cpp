@@ -1,5 +1,6 @@
 #include "app/frontend/Offscreen.h"
 
+#include "app/frontend/GpuRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/PngCodec.h"
@@ -19,7 +20,14 @@ Offscreen::~Offscreen() {
 }
 
 void Offscreen::RenderNow() {
-    renderer_.Render(surface_);
+    renderer_.BuildList();
+    const engine::DrawList& list = renderer_.drawList();
+    if (gpu_ && gpu_->BindOffscreen(list.width(), list.height())) {
+        gpu_->Draw(list);
+        GpuRenderer::ReadPixels(list.width(), list.height(), surface_);
+    } else if (!listOnly_) {
+        SoftwareRenderer::Rasterize(list, surface_);
+    }
     ++rendered_;
 }
 

@@ -28,8 +28,12 @@ bool KeepRadial(const void* radial, float s, float t) {
 }  // namespace
 
 void SoftwareRenderer::Render(Surface& surface) {
-    builder_.Build(list_, Screen::width(), Screen::height());
+    BuildList();
     Rasterize(list_, surface);
+}
+
+void SoftwareRenderer::BuildList() {
+    builder_.Build(list_, Screen::width(), Screen::height());
 }
 
 void SoftwareRenderer::Rasterize(const DrawList& list, Surface& surface) {

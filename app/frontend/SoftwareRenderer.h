@@ -20,6 +20,8 @@ public:
     using Stats = DrawListBuilder::Stats;
 
     void Render(Surface& surface);
+    // Only the scene walk: the list of the screen's size, for another back-end to draw.
+    void BuildList();
     const Stats& stats() const { return builder_.stats(); }
     const engine::DrawList& drawList() const { return list_; }
 
