@@ -451,11 +451,12 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
                     gpu.BlitOffscreen(ow, oh, box.dst.x, oh - box.dst.y - box.dst.h, box.dst.w, box.dst.h);
                 }
                 gl.Swap();
-                stats.renderer = "gpu";
+                stats.renderer = via;
                 stats.drawCalls = gpu.stats().drawCalls;
                 stats.triangles = gpu.stats().triangles;
             } else {
                 SoftwareRenderer::Rasterize(list, software);
+                stats.renderer = "software";
                 const Surface& s = software;
                 if (!sdl.texture || texW != s.width || texH != s.height) {
                     if (sdl.texture) SDL_DestroyTexture(sdl.texture);
