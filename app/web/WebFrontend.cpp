@@ -102,6 +102,7 @@ struct Session {
     bool redraw = true;
     frontend::Surface software;
     int readWidth = 0, readHeight = 0;
+    long presented = 0;  // frames drawn into the canvas
     std::string gpuName;
     frontend::WebOptions options;
     std::vector<unsigned char> rgba;
@@ -147,6 +148,7 @@ void Present(Session& s) {
         s.shown = fingerprint;
         s.redraw = false;
         stats.presented = true;
+        ++s.presented;
         if (s.gpu) {
             s.gpu->Draw(list);
             stats.renderer = s.gpuName;
@@ -368,6 +370,11 @@ EMSCRIPTEN_KEEPALIVE int crossroads_read_width() {
 }
 EMSCRIPTEN_KEEPALIVE int crossroads_read_height() {
     return g_session ? g_session->readHeight : 0;
+}
+
+// Frames drawn into the canvas since the start (a frame in which nothing changed draws nothing).
+EMSCRIPTEN_KEEPALIVE double crossroads_presented() {
+    return g_session ? static_cast<double>(g_session->presented) : 0;
 }
 
 // 1 when WebGL 2 draws the canvas, 0 for the software renderer.

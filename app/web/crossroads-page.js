@@ -157,6 +157,7 @@
       });
     },
     frames: function () { return Module._crossroads_frames(); },
+    presented: function () { return Module._crossroads_presented(); },
     busyMsPerFrame: function () { return Module._crossroads_busy_ms_per_frame(); },
     // What draws the canvas: 'gpu' (WebGL 2) or 'software'.
     renderer: function () { return Module._crossroads_gpu() ? 'gpu' : 'software'; },
