@@ -28,6 +28,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/data/SceneManager.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
@@ -171,6 +172,42 @@ void BM_StillFrame(benchmark::State& state) {
     }
     state.counters["frames_drawn"] = changed;
 }
+
+// A frame of a level's animation at 1080 x 1920 ("Tap to start" tapped, then an answer every two seconds:
+// the level's timelines play): step, walk, fingerprint and, when it changed, the GPU's draw. CPU is this thread's.
+void BM_AnimatedLevelGpu(benchmark::State& state) {
+    frontend::HeadlessGpu* gpu = Gpu();
+    if (!gpu) {
+        state.SkipWithError("no OpenGL ES 3 context");
+        return;
+    }
+    World world(Scene::StillLevel);
+    const Vector2 tap{kWidth / 2.0f, kHeight * 150.0f / 960.0f};
+    Input::Queue(InputEvent::Touch(InputEvent::Kind::TouchBegan, 0, tap));
+    world.engine->Step(1.0f / 60);
+    Input::Queue(InputEvent::Touch(InputEvent::Kind::TouchEnded, 0, tap));
+    for (int i = 0; i < 40; ++i) world.engine->Step(1.0f / 60);  // the level's scene is built
+    const DrawList& list = world.frame->drawList();
+    gpu->renderer.BindOffscreen(list.width(), list.height());
+    uint64_t shown = 0;
+    int drawn = 0, frames = 0;
+    const Vector2 answer{kWidth / 2.0f, kHeight * 188.0f / 960.0f};  // the upper of the two answers
+    for (auto _ : state) {
+        if (frames % 120 == 10) Input::Queue(InputEvent::Touch(InputEvent::Kind::TouchBegan, 0, answer));
+        if (frames % 120 == 12) Input::Queue(InputEvent::Touch(InputEvent::Kind::TouchEnded, 0, answer));
+        world.engine->Step(1.0f / 60);
+        ++frames;
+        if (const uint64_t f = list.Fingerprint(); f != shown) {
+            shown = f;
+            ++drawn;
+            gpu->renderer.Draw(list);
+            glFinish();
+        }
+    }
+    state.counters["drawn_share"] = frames ? static_cast<double>(drawn) / frames : 0;
+    Report(state, gpu->renderer.stats().drawCalls, gpu->renderer.stats().triangles);
+}
+BENCHMARK(BM_AnimatedLevelGpu)->Unit(benchmark::kMillisecond)->Iterations(240);
 
 // A frame of the 1 000 sprites moving (every sprite turns): step, walk and the GPU's draw.
 void BM_AnimatedFrameGpu(benchmark::State& state) {
