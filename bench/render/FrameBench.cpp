@@ -173,8 +173,22 @@ void BM_StillFrame(benchmark::State& state) {
     state.counters["frames_drawn"] = changed;
 }
 
+// The scene walk of that still frame alone (the draw list and its fingerprint).
+void BM_StillFrameWalk(benchmark::State& state) {
+    World world(Scene::StillLevel);
+    frontend::DrawListBuilder builder;
+    DrawList list;
+    for (auto _ : state) {
+        builder.Build(list, kWidth, kHeight);
+        benchmark::DoNotOptimize(list.Fingerprint());
+    }
+    state.counters["commands"] = static_cast<double>(list.commands().size());
+}
+BENCHMARK(BM_StillFrameWalk)->Unit(benchmark::kMicrosecond);
+
 // A frame of a level's animation at 1080 x 1920 ("Tap to start" tapped, then an answer every two seconds:
-// the level's timelines play): step, walk, fingerprint and, when it changed, the GPU's draw. CPU is this thread's.
+// the level's timelines play): step, walk, fingerprint and, when it changed, the GPU's draw. CPU is this
+// thread's.
 void BM_AnimatedLevelGpu(benchmark::State& state) {
     frontend::HeadlessGpu* gpu = Gpu();
     if (!gpu) {

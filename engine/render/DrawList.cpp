@@ -32,17 +32,29 @@ float Wrap360(float a) {
     return a < 0 ? a + 360.0f : a;
 }
 
-// FNV-1a over the bytes of plain values.
+// A 64-bit multiply-xorshift mix of plain values, a word at a time (the fingerprint runs every frame).
 struct Digest {
-    uint64_t h = 1469598103934665603ull;
-    template <typename T>
-    void Add(const T& v) {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &v, sizeof(T));
-        for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    void Word(uint64_t v) {
+        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
     }
+    void Add(float v) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        Word(bits);
+    }
+    void Add(int v) { Word(static_cast<uint32_t>(v)); }
+    void Add(uint64_t v) { Word(v); }
+    void Add(uint32_t v) { Word(v); }
+    void Add(bool v) { Word(v ? 1u : 2u); }
+    void Add(uint8_t v) { Word(v); }
     void Add(Vector2 v) { Add(v.x), Add(v.y); }
-    void Add(const PixelBox& b) { Add(b.x0), Add(b.y0), Add(b.x1), Add(b.y1); }
+    void Add(const PixelBox& b) {
+        Word((static_cast<uint64_t>(static_cast<uint32_t>(b.x0)) << 32) | static_cast<uint32_t>(b.y0));
+        Word((static_cast<uint64_t>(static_cast<uint32_t>(b.x1)) << 32) | static_cast<uint32_t>(b.y1));
+    }
 };
 
 }  // namespace
