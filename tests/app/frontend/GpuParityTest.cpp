@@ -123,8 +123,12 @@ protected:
             args += " --input-script " + dir_ + "/input.txt";
         }
         const std::string log = dir_ + "/" + tag + ".log";
-        const std::string command =
-            std::string(CROSSROADS_BINARY_DIR) + "/app/crossroads/crossroads" + args + " > " + log + " 2>&1";
+        // The system's GL and bus libraries keep per-process allocations they never free: a sanitizer
+        // build leaves the GPU runs out of its leak check (the software runs keep it).
+        const std::string env =
+            renderer == "gpu" ? "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 " : "";
+        const std::string command = env + std::string(CROSSROADS_BINARY_DIR) + "/app/crossroads/crossroads" +
+                                    args + " > " + log + " 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         std::stringstream text;
         text << std::ifstream(log).rdbuf();
