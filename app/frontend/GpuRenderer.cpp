@@ -138,6 +138,7 @@ bool GpuRenderer::Init() {
         return false;
     }
     program_ = program;
+    name_ = "gpu (" + Describe() + ")";
     viewLoc_ = glGetUniformLocation(program_, "uView");
     pageSizeLoc_ = glGetUniformLocation(program_, "uPageSize");
     pageLoc_ = glGetUniformLocation(program_, "uPage");

@@ -38,6 +38,8 @@ public:
     // compile or link.
     bool Init();
     bool ready() const { return program_ != 0; }
+    // "gpu (<Describe()>)": what the developer overlay shows as the renderer in use.
+    const std::string& name() const { return name_; }
     // "OpenGL ES 3.2 Mesa 22.3.6, llvmpipe (LLVM 15.0.6, 256 bits)", from the context.
     static std::string Describe();
 
@@ -75,6 +77,7 @@ private:
     void Release();
 
     Options options_;
+    std::string name_ = "gpu";
     unsigned program_ = 0, vao_ = 0, vbo_ = 0;
     int viewLoc_ = -1, pageSizeLoc_ = -1, pageLoc_ = -1;
     unsigned fbo_ = 0, colour_ = 0;

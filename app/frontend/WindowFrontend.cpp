@@ -231,7 +231,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
     if (useGpu) {
         sdl.window = gl.window();
         vsync = gl.SetVsync(true);
-        via = "gpu (" + GpuRenderer::Describe() + ")";
+        via = gpu.name();
     } else {
         sdl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       ww, wh, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -103,7 +103,6 @@ struct Session {
     frontend::Surface software;
     int readWidth = 0, readHeight = 0;
     long presented = 0;  // frames drawn into the canvas
-    std::string gpuName;
     frontend::WebOptions options;
     std::vector<unsigned char> rgba;
     std::map<int, int> fingers;  // browser pointer id -> finger index
@@ -151,7 +150,7 @@ void Present(Session& s) {
         ++s.presented;
         if (s.gpu) {
             s.gpu->Draw(list);
-            stats.renderer = s.gpuName;
+            stats.renderer = s.gpu->name();
             stats.drawCalls = s.gpu->stats().drawCalls;
             stats.triangles = s.gpu->stats().triangles;
         } else {
@@ -201,7 +200,6 @@ void StartGpu(Session& s) {
         return;
     }
     web_gl_listen();
-    s.gpuName = "gpu (" + frontend::GpuRenderer::Describe() + ")";
     engine::Log::Info("web: drawing with " + frontend::GpuRenderer::Describe());
 }
 
