@@ -366,14 +366,15 @@ try {
     results.textEdgePx = Number(text.width.toFixed(2));
     check(text.edges > 50 && text.width <= 1.8, 'text edges are crisp at the device\'s pixels',
       `${text.edges} edges, ${results.textEdgePx} px wide on average`);
-    // "Tap to start": the level comes in (its timeline moves the scene and the question).
+    // "Tap to start", then the upper answer: the level's reply plays (its timeline moves the scene).
     await page.touchscreen.tap(206, 788);
-    await new Promise((r) => setTimeout(r, 600));  // the level's scene is built (a load, not animation)
+    await new Promise((r) => setTimeout(r, 2500));  // the level's question has come in and waits
+    await page.touchscreen.tap(206, 772);
     const animated = await measure(page, 1500);
     results.levelMsPerFrame = Number(animated.msPerFrame.toFixed(2));
     results.levelP95GapMs = Number(animated.p95Gap.toFixed(1));
     results.levelFps = Number(animated.fps.toFixed(1));
-    check(animated.frames > 30 && animated.presented > 20, 'a level\'s animation runs and is drawn at 4x throttling',
+    check(animated.frames > 20 && animated.presented > 15, 'a level\'s animation runs and is drawn at 4x throttling',
       `${animated.frames} frames, ${animated.presented} drawn; ${results.levelMsPerFrame} ms of main thread a frame, ` +
       `95th percentile frame gap ${results.levelP95GapMs} ms, ${results.levelFps} fps`);
     check(errors.length === 0, 'the phone at its own pixels runs without page errors', errors.join('; '));

@@ -21,7 +21,10 @@
 #include "app/frontend/Gl.h"
 #include "app/frontend/HeadlessGpu.h"
 #include "app/frontend/SoftwareRenderer.h"
+#include "app/frontend/WindowFrontend.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/DrawStats.h"
 #include "engine/render/PngCodec.h"
 #include "engine/render/Texture2D.h"
 #include "tests/support/EngineFixture.h"
@@ -310,6 +313,41 @@ TEST_F(GpuBadInputTest, TexturesGlyphsAndFillsShareADrawCall) {
             const int got = (frame.At(x, y) >> shift) & 255, want = (reference.At(x, y) >> shift) & 255;
             EXPECT_NEAR(got, want, 1) << x << "," << y;  // colour to bytes: rounding
         }
+}
+
+// The window on the GPU: a still screen is drawn once and then presents nothing new while the frames go on;
+// a changed screen is drawn again.
+TEST_F(GpuBadInputTest, TheWindowPresentsOnlyFramesThatChanged) {
+    auto cam = Make("Main Camera");
+    cam->AddComponent<engine::Camera>()->backgroundColor = engine::Color(0.2f, 0.3f, 0.4f, 1);
+    int presented = 0;
+    frontend::WindowOptions options;
+    options.maxFrames = 40;
+    options.windowWidth = 270;
+    options.windowHeight = 480;
+    options.clock = [n = 0.0]() mutable { return n += 1.0 / 60; };
+    options.beforeFrame = [&](long frame) {
+        if (frame > 0) presented += engine::DrawStats::Last().presented;
+        if (frame == 30) cam->GetComponent<engine::Camera>()->backgroundColor = engine::Color(1, 0, 0, 1);
+    };
+    ASSERT_EQ(frontend::RunWindow(engine(), options), 0);
+    EXPECT_EQ(engine::DrawStats::Last().renderer.rfind("gpu (OpenGL ES", 0), 0u)
+        << engine::DrawStats::Last().renderer;
+    EXPECT_GE(presented, 2);  // the first frame (and an expose) and the changed one
+    EXPECT_LE(presented, 4) << "a still screen was drawn again";
+}
+
+TEST_F(GpuBadInputTest, WithoutAnOpenGlEs3ContextTheWindowDrawsInSoftware) {
+    setenv("SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so", 1);
+    frontend::WindowOptions options;
+    options.maxFrames = 5;
+    options.windowWidth = 270;
+    options.windowHeight = 480;
+    const int status = frontend::RunWindow(engine(), options);
+    unsetenv("SDL_VIDEO_EGL_DRIVER");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(CountLogged("no OpenGL ES 3 context"), 1);
+    EXPECT_EQ(engine::DrawStats::Last().renderer, "software");
 }
 
 }  // namespace
