@@ -1,5 +1,6 @@
 #include "ads/DeveloperOverlay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -7,7 +8,9 @@
 #include "ads/MaxAdsMgr.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Settings.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Input.h"
+#include "engine/render/DrawStats.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -71,8 +74,22 @@ void DeveloperOverlay::SetVisible(bool visible) {
     if (visible && text_) text_->text = Describe();
 }
 
-std::string DeveloperOverlay::Describe() {
-    std::string text = "ADS\n";
+std::string DeveloperOverlay::DescribeFrames(const std::deque<std::pair<float, float>>& frames) {
+    float last = 0, sum = 0, worst = 0;
+    for (const auto& [at, dt] : frames) sum += dt, worst = std::max(worst, dt), last = dt;
+    const float average = frames.empty() ? 0 : sum / static_cast<float>(frames.size());
+    const engine::DrawStats& draw = engine::DrawStats::Last();
+    char buffer[256];
+    std::snprintf(
+        buffer, sizeof buffer,
+        "FRAME\nlast %.1f ms, average %.1f ms, worst %.1f ms\n%.0f fps, %d draw calls, %d triangles\n",
+        last * 1000, average * 1000, worst * 1000, average > 0 ? 1.0f / average : 0.0f, draw.drawCalls,
+        draw.triangles);
+    return buffer + ("renderer: " + draw.renderer + "\n\n");
+}
+
+std::string DeveloperOverlay::Describe() const {
+    std::string text = DescribeFrames(frames_) + "ADS\n";
     auto max = AdsMgr::_maxAdsMgr;
     if (max) {
         text += AdLine("interstitial", AdKind::Interstitial, max->interAdsID, max->InterRetryIn());
@@ -100,6 +117,10 @@ std::string DeveloperOverlay::Describe() {
 }
 
 void DeveloperOverlay::Update() {
+    // The frames of the last second, measured also while hidden so the figures are there when shown.
+    const float now = engine::Time::realtimeSinceStartup();
+    frames_.emplace_back(now, engine::Time::unscaledDeltaTime());
+    while (!frames_.empty() && frames_.front().first < now - 1.0f) frames_.pop_front();
     if (engine::Input::GetKeyDown(engine::KeyCode::F1)) SetVisible(!visible());
     if (visible() && text_) text_->text = Describe();
 }

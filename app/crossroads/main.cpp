@@ -15,6 +15,7 @@
 #include "app/crossroads/SampleComponents.h"
 #include "app/frontend/AudioRecorder.h"
 #include "app/frontend/Headless.h"
+#include "app/frontend/HeadlessGpu.h"
 #include "app/frontend/InputRecorder.h"
 #include "app/frontend/Offscreen.h"
 #include "app/frontend/WindowFrontend.h"
@@ -49,6 +50,9 @@ const char* kUsage =
     "  --screenshot FILE     draw the frame after the last step and write it as a PNG (headless unless\n"
     "                        --window is given)\n"
     "  --width W, --height H the screen's size in pixels (default 540 x 960, a phone held upright)\n"
+    "  --renderer gpu|software  what draws: the GPU (OpenGL ES 3; the window's default, software when no\n"
+    "                        context can be had) or the software renderer (the default headless; with\n"
+    "                        --renderer gpu a headless --screenshot is drawn by the GPU and read back)\n"
     "  --input-script FILE   feed scripted input (see engine/platform/ScriptedInput.h for the format); a\n"
     "                        recording also sets each frame's time step and, headless, the frame count\n"
     "  --record FILE         write the session's input and frame times to FILE in the --input-script\n"
@@ -100,6 +104,8 @@ int main(int argc, char** argv) {
     double frameTime = 1.0 / 60.0;
     Mode mode = Mode::Auto;
     std::string scene, dataDir, configFile, screenshot, inputScript, recordFile;
+    frontend::RendererChoice renderer = frontend::RendererChoice::Gpu;
+    bool rendererGiven = false;
     long autoplayLevels = 0, seed = 1;
     bool seedGiven = false, autoplayAll = false, watch = false, mute = false;
     std::string audioOut;
@@ -139,6 +145,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--height") {
             if (!value(v) || !ParseInt(v, height) || height < 1 || height > 8192)
                 return Fail("--height needs 1..8192 pixels");
+        } else if (arg == "--renderer") {
+            if (!value(v) || !frontend::ParseRendererChoice(v, renderer))
+                return Fail("--renderer takes gpu or software");
+            rendererGiven = true;
         } else if (arg == "--input-script") {
             if (!value(inputScript)) return Fail("--input-script needs a file");
         } else if (arg == "--record") {
@@ -276,6 +286,7 @@ int main(int argc, char** argv) {
         options.mute = mute || !audioOut.empty();
         options.maxFrames = frames;
         options.screenshotPath = screenshot;
+        options.renderer = renderer;
         sdk::ads::AdMediation::SetWatchedByPlayer(true);  // in the window the player closes advertisements
         int status = frontend::RunWindow(engine, options);
         if (buildFailed) return BuildFailed(sceneName);
@@ -289,6 +300,9 @@ int main(int argc, char** argv) {
     // Headless: the load happens at the end of the first frame.
     std::unique_ptr<frontend::Offscreen> shot;
     if (!screenshot.empty()) shot = std::make_unique<frontend::Offscreen>(engine);
+    frontend::HeadlessGpu gpu;
+    if (shot && rendererGiven && renderer == frontend::RendererChoice::Gpu && gpu.Open())
+        shot->UseGpu(&gpu.renderer);
     frontend::HeadlessOptions run;
     // The bot plays until its levels are done unless a frame count is given.
     run.frames = frames < 0 && bot ? std::numeric_limits<long>::max() : frames;

@@ -1,7 +1,9 @@
 #include "app/frontend/Offscreen.h"
 
+#include "app/frontend/GpuRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/DrawStats.h"
 #include "engine/render/PngCodec.h"
 
 namespace frontend {
@@ -19,7 +21,23 @@ Offscreen::~Offscreen() {
 }
 
 void Offscreen::RenderNow() {
-    renderer_.Render(surface_);
+    renderer_.BuildList();
+    const engine::DrawList& list = renderer_.drawList();
+    engine::DrawStats stats;
+    stats.presented = true;
+    if (gpu_ && gpu_->BindOffscreen(list.width(), list.height())) {
+        gpu_->Draw(list);
+        GpuRenderer::ReadPixels(list.width(), list.height(), surface_);
+        stats.renderer = gpu_->name();
+        stats.drawCalls = gpu_->stats().drawCalls;
+        stats.triangles = gpu_->stats().triangles;
+        engine::DrawStats::Report(stats);
+    } else if (!listOnly_) {
+        SoftwareRenderer::Rasterize(list, surface_);
+        stats.drawCalls = static_cast<int>(list.commands().size());
+        stats.triangles = 2 * stats.drawCalls;
+        engine::DrawStats::Report(stats);
+    }
     ++rendered_;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The software renderer hooked into the engine's frame: it draws at the Render step (frame step 8) of the
-// frames it is asked to, into a frame of the screen's size that can be written as a PNG. What the
-// headless front-end uses for `crossroads --screenshot FILE.png`, and what the window front-end presents.
+// The frame's drawing hooked into the engine's frame: at the Render step (frame step 8) of the frames it is
+// asked to, the scene is walked into the draw list and drawn into a frame of the screen's size that can be
+// written as a PNG: by the software renderer (the default), or by the GPU back-end and read back
+// (UseGpu), so that the same screenshots can be taken of both. What the headless front-end uses for
+// `crossroads --screenshot FILE.png`, and what the window front-end presents.
 //
 //   frontend::Offscreen shot(engine);
 //   for (int f = 1; f <= frames; ++f) {
@@ -13,6 +15,10 @@
 
 #include "app/frontend/Raster.h"
 #include "app/frontend/SoftwareRenderer.h"
+
+namespace frontend {
+class GpuRenderer;
+}
 
 namespace engine {
 class Engine;
@@ -28,6 +34,12 @@ public:
     Offscreen& operator=(const Offscreen&) = delete;
 
     void RenderEveryFrame(bool on) { everyFrame_ = on; }
+    // Draws with the GPU back-end (its context current) into its offscreen framebuffer and reads the
+    // frame back; null: the software renderer.
+    void UseGpu(GpuRenderer* gpu) { gpu_ = gpu; }
+    // Only the draw list is made (a back-end of the caller's draws it).
+    void ListOnly(bool on) { listOnly_ = on; }
+    const engine::DrawList& drawList() const { return renderer_.drawList(); }
     void RenderNextFrame() { once_ = true; }
     // Draws now, outside the frame (tools and tests).
     void RenderNow();
@@ -43,7 +55,8 @@ public:
 private:
     engine::Engine& engine_;
     int hook_ = 0;
-    bool everyFrame_ = false, once_ = false;
+    bool everyFrame_ = false, once_ = false, listOnly_ = false;
+    GpuRenderer* gpu_ = nullptr;
     int rendered_ = 0;
     Surface surface_;
     SoftwareRenderer renderer_;

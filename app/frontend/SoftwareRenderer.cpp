@@ -1,25 +1,10 @@
 #include "app/frontend/SoftwareRenderer.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
-#include "engine/particles/ParticleSystem.h"
-#include "engine/render/Camera.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/Font.h"
 #include "engine/render/Screen.h"
-#include "engine/render/ShapeRasterizer.h"
-#include "engine/render/SortingLayer.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/TextMesh.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UIRenderList.h"
+#include "engine/render/Texture2D.h"
 
 namespace frontend {
 
@@ -27,468 +12,87 @@ using namespace engine;
 
 namespace {
 
-uint32_t Argb(Color c) {
+ClipBox ToClip(const PixelBox& b) {
+    return {b.x0, b.y0, b.x1, b.y1};
+}
+
+uint32_t Opaque(Color c) {
     auto ch = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return 0xFF000000u | (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
 }
 
-TexelView ViewOf(const Sprite& sprite) {
-    TexelView v;
-    const auto& tex = *sprite.texture();
-    v.texels = tex.premultiplied().data();
-    v.stride = tex.width();
-    Rect r = sprite.rect();
-    v.x = std::clamp(static_cast<int>(r.x), 0, std::max(tex.width() - 1, 0));
-    v.y = std::clamp(static_cast<int>(r.y), 0, std::max(tex.height() - 1, 0));
-    v.width = std::clamp(static_cast<int>(r.width), 1, tex.width() - v.x);
-    v.height = std::clamp(static_cast<int>(r.height), 1, tex.height() - v.y);
-    return v;
-}
-
-bool Usable(const std::shared_ptr<Sprite>& s) {
-    return s && s->texture() && s->texture()->width() > 0 && s->texture()->height() > 0;
-}
-
-// A quad over (s, t) in [sa, sb) x [ta, tb) of the parallelogram (o, as, at), sampling texels
-// [ua, ub) x [va, vb) (v measured down the texture).
-QuadSpec SubQuad(Vector2 o, Vector2 as, Vector2 at, float sa, float sb, float ta, float tb, float ua,
-                 float ub, float va, float vb) {
-    QuadSpec q;
-    q.origin = o + as * sa + at * ta;
-    q.axisS = as * (sb - sa);
-    q.axisT = at * (tb - ta);
-    q.u0 = ua;
-    q.uSpan = ub - ua;
-    q.v0 = va;
-    q.vSpan = vb - va;
-    return q;
-}
-
-// Nine patches: corners keep their size (borderS/T: fractions of the quad; texel borders in pixels).
-void DrawSliced(Surface& s, const ClipBox& clip, Vector2 o, Vector2 as, Vector2 at, const TexelView& tex,
-                Tint tint, Vector4 texelBorder, float fl, float fb, float fr, float ft, bool fillCenter) {
-    if (fl + fr > 1) {
-        float k = 1 / (fl + fr);
-        fl *= k, fr *= k;
-    }
-    if (fb + ft > 1) {
-        float k = 1 / (fb + ft);
-        fb *= k, ft *= k;
-    }
-    const float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
-    const float sx[4] = {0, fl, 1 - fr, 1};
-    const float ty[4] = {0, fb, 1 - ft, 1};
-    const float ux[4] = {0, texelBorder.x, w - texelBorder.z, w};
-    const float vy[4] = {h, h - texelBorder.y, texelBorder.w, 0};  // t = 0 is the bottom row of the sprite
-    for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) {
-            if (i == 1 && j == 1 && !fillCenter) continue;
-            if (sx[i + 1] <= sx[i] || ty[j + 1] <= ty[j]) continue;
-            QuadSpec q =
-                SubQuad(o, as, at, sx[i], sx[i + 1], ty[j], ty[j + 1], ux[i], ux[i + 1], vy[j], vy[j + 1]);
-            q.tex = &tex;
-            q.tint = tint;
-            DrawQuad(s, clip, q);
-        }
-}
-
-bool KeepFilled(const void* image, float s, float t) {
-    return static_cast<const Image*>(image)->InFilledPart({s, t});
-}
-
-Vector2 ToScreen(const Camera& cam, Vector3 world) {
-    Vector3 p = cam.WorldToScreenPoint(world);
-    return {p.x, p.y};
+bool KeepRadial(const void* radial, float s, float t) {
+    return static_cast<const DrawRadial*>(radial)->Keeps(s, t);
 }
 
 }  // namespace
 
 void SoftwareRenderer::Render(Surface& surface) {
-    ++frame_;
-    stats_ = {};
-    int w = Screen::width(), h = Screen::height();
-    if (surface.width != w || surface.height != h) surface.Resize(w, h);
-    surface.Clear(0xFF000000u);
-    for (const Ref<Camera>& cam : Camera::allCameras()) DrawCamera(surface, *cam);
-    DrawUI(surface);
-    // Layouts not used for a while belong to texts that changed or went away.
-    if (layouts_.size() > 512)
-        std::erase_if(layouts_, [this](const auto& kv) { return kv.second.lastUsedFrame < frame_ - 60; });
+    BuildList();
+    Rasterize(list_, surface);
 }
 
-void SoftwareRenderer::DrawCamera(Surface& surface, const Camera& cam) {
-    Rect pr = cam.pixelRect();
-    ClipBox clip =
-        ClipBox::FromRect(pr.xMin(), pr.yMin(), pr.xMax(), pr.yMax()).Intersect(ClipBox::Of(surface));
-    if (clip.Empty()) return;
-    if (cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox) {
-        uint32_t bg = Argb(cam.backgroundColor);
-        for (int y = clip.y0; y < clip.y1; ++y) {
-            uint32_t* row = surface.pixels.data() +
-                            static_cast<size_t>(surface.height - 1 - y) * static_cast<size_t>(surface.width);
-            std::fill(row + clip.x0, row + clip.x1, bg);
-        }
-    }
-    const Transform* ct = cam.transform();
-    Vector3 camPos = ct->position(), forward = ct->forward();
-    sorted_.clear();
-    const auto& all = Renderer::All();
-    for (size_t i = 0; i < all.size(); ++i) {
-        Renderer* r = all[i];
-        if (!r->isVisible()) continue;
-        if (!(cam.cullingMask & (1 << (r->gameObject()->layer() & 31)))) continue;
-        float depth = Vector3::Dot(r->transform()->position() - camPos, forward);
-        if (depth < cam.nearClipPlane || depth > cam.farClipPlane) continue;
-        sorted_.push_back({r, nullptr, r->sortingLayerValue(), r->sortingOrder(), depth, i});
-    }
-    ParticleSystem::ForEachActive([&](const ParticleSystem& ps) {
-        if (!ps.isActiveAndEnabled() || ps.IsDestroyRequested() || ps.gameObject()->IsDestroyRequested())
-            return;
-        if (ps.particleCount() == 0) return;
-        if (!(cam.cullingMask & (1 << (ps.gameObject()->layer() & 31)))) return;
-        float depth = Vector3::Dot(ps.transform()->position() - camPos, forward);
-        sorted_.push_back({nullptr, &ps, SortingLayer::GetLayerValueFromName(ps.sortingLayerName),
-                           ps.sortingOrder, depth, all.size() + sorted_.size()});
-    });
-    std::sort(sorted_.begin(), sorted_.end(), [](const Sorted& a, const Sorted& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.order != b.order) return a.order < b.order;
-        if (a.depth != b.depth) return a.depth > b.depth;  // farther first
-        return a.index < b.index;
-    });
-    for (const Sorted& s : sorted_) {
-        if (s.particles) {
-            DrawParticles(surface, clip, cam, *s.particles);
-            ++stats_.renderers;
-            continue;
-        }
-        if (auto* sr = dynamic_cast<SpriteRenderer*>(s.renderer))
-            DrawSprite(surface, clip, cam, *sr);
-        else if (auto* mr = dynamic_cast<MeshRenderer*>(s.renderer))
-            DrawMesh(surface, clip, cam, *mr);
-        else if (auto* tm = dynamic_cast<TextMesh*>(s.renderer))
-            DrawTextMesh(surface, clip, cam, *tm);
-        else
-            continue;
-        ++stats_.renderers;
-    }
+void SoftwareRenderer::BuildList() {
+    builder_.Build(list_, Screen::width(), Screen::height());
 }
 
-void SoftwareRenderer::DrawSprite(Surface& surface, const ClipBox& clip, const Camera& cam,
-                                  const SpriteRenderer& sr) {
-    if (!Usable(sr.sprite)) return;
-    const Sprite& sprite = *sr.sprite;
-    Color c = sr.color;
-    auto mat = sr.sharedMaterial();
-    if (mat && mat->HasProperty("_Color")) c = c * mat->color();
-    Tint tint = Tint::From(c);
-    if (tint.Invisible()) return;
-    Bounds b = sr.localBounds();
-    Vector3 lo = b.min(), hi = b.max();
-    const Transform* t = sr.transform();
-    Vector2 o = ToScreen(cam, t->TransformPoint({lo.x, lo.y, 0}));
-    Vector2 as = ToScreen(cam, t->TransformPoint({hi.x, lo.y, 0})) - o;
-    Vector2 at = ToScreen(cam, t->TransformPoint({lo.x, hi.y, 0})) - o;
-    // Off-screen sprites cost nothing more than this test.
-    Vector2 c2 = o + as + at;
-    float minX = std::min({o.x, o.x + as.x, o.x + at.x, c2.x}),
-          maxX = std::max({o.x, o.x + as.x, o.x + at.x, c2.x});
-    float minY = std::min({o.y, o.y + as.y, o.y + at.y, c2.y}),
-          maxY = std::max({o.y, o.y + as.y, o.y + at.y, c2.y});
-    if (maxX < static_cast<float>(clip.x0) || minX > static_cast<float>(clip.x1) ||
-        maxY < static_cast<float>(clip.y0) || minY > static_cast<float>(clip.y1))
-        return;
-    TexelView tex = ViewOf(sprite);
-    if (sr.flipX) o = o + as, as = as * -1.0f;
-    if (sr.flipY) o = o + at, at = at * -1.0f;
-    if (sr.drawMode == SpriteDrawMode::Sliced && sprite.hasBorder() && sr.size.x > 0 && sr.size.y > 0) {
-        Vector4 bd = sprite.border();
-        float ppu = sprite.pixelsPerUnit();
-        DrawSliced(surface, clip, o, as, at, tex, tint, bd, bd.x / ppu / sr.size.x, bd.y / ppu / sr.size.y,
-                   bd.z / ppu / sr.size.x, bd.w / ppu / sr.size.y, true);
-        return;
-    }
-    QuadSpec q =
-        SubQuad(o, as, at, 0, 1, 0, 1, 0, static_cast<float>(tex.width), static_cast<float>(tex.height), 0);
-    q.tex = &tex;
-    q.tint = tint;
-    DrawQuad(surface, clip, q);
-}
-
-void SoftwareRenderer::DrawMesh(Surface& surface, const ClipBox& clip, const Camera& cam, MeshRenderer& mr) {
-    auto filter = mr.GetComponent<MeshFilter>();
-    if (!filter || !filter->mesh) return;
-    const Mesh& mesh = *filter->mesh;
-    auto mat = mr.sharedMaterial();
-    Color base = mat && mat->HasProperty("_Color") ? mat->color() : Color::white();
-    const Transform* t = mr.transform();
-    const Transform* ct = cam.transform();
-    Vector3 camPos = ct->position(), forward = ct->forward();
-    // Light from the upper left, in front of the scene.
-    const Vector3 toLight = Vector3(-0.45f, 0.75f, -0.5f).normalized();
-    triangles_.clear();
-    const auto& idx = mesh.triangles;
-    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-        int a = idx[i], b = idx[i + 1], c = idx[i + 2];
-        int n = static_cast<int>(mesh.vertices.size());
-        if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
-        Vector3 wa = t->TransformPoint(mesh.vertices[static_cast<size_t>(a)]);
-        Vector3 wb = t->TransformPoint(mesh.vertices[static_cast<size_t>(b)]);
-        Vector3 wc = t->TransformPoint(mesh.vertices[static_cast<size_t>(c)]);
-        Vector3 normal = Vector3::Cross(wb - wa, wc - wa).normalized();
-        Vector3 view = cam.orthographic ? forward : (wa - camPos).normalized();
-        if (Vector3::Dot(normal, view) > 0) continue;  // facing away
-        float depth = Vector3::Dot((wa + wb + wc) / 3.0f - camPos, forward);
-        triangles_.push_back({depth, static_cast<int>(i)});
-    }
-    std::sort(triangles_.begin(), triangles_.end(), [](auto& x, auto& y) { return x.first > y.first; });
-    for (auto& [depth, i] : triangles_) {
-        Vector3 wa = t->TransformPoint(mesh.vertices[static_cast<size_t>(idx[static_cast<size_t>(i)])]);
-        Vector3 wb = t->TransformPoint(mesh.vertices[static_cast<size_t>(idx[static_cast<size_t>(i) + 1])]);
-        Vector3 wc = t->TransformPoint(mesh.vertices[static_cast<size_t>(idx[static_cast<size_t>(i) + 2])]);
-        Vector3 normal = Vector3::Cross(wb - wa, wc - wa).normalized();
-        float light = 0.6f + 0.4f * std::max(0.0f, Vector3::Dot(normal, toLight));
-        Color c{base.r * light, base.g * light, base.b * light, base.a};
-        if (!mesh.colors.empty() && static_cast<size_t>(idx[static_cast<size_t>(i)]) < mesh.colors.size())
-            c = c * mesh.colors[static_cast<size_t>(idx[static_cast<size_t>(i)])];
-        DrawTriangle(surface, clip, ToScreen(cam, wa), ToScreen(cam, wb), ToScreen(cam, wc), Tint::From(c));
-    }
-}
-
-void SoftwareRenderer::DrawParticles(Surface& surface, const ClipBox& clip, const Camera& cam,
-                                     const ParticleSystem& ps) {
-    std::vector<ParticleSystem::DrawParticle>& drawables = drawables_;
-    drawables.clear();
-    ps.CollectDrawables(drawables);
-    if (!dot_) {
-        // One soft-edged disc, tinted per particle.
-        Shape disc;
-        disc.kind = ShapeKind::Circle;
-        disc.width = disc.height = 32;
-        dot_ = RasterizeShape(disc);
-    }
-    TexelView tex;
-    tex.texels = dot_->premultiplied().data();
-    tex.stride = tex.width = dot_->width();
-    tex.height = dot_->height();
-    const Transform* ct = cam.transform();
-    Vector3 camPos = ct->position(), forward = ct->forward();
-    particleOrder_.clear();
-    for (size_t i = 0; i < drawables.size(); ++i)
-        particleOrder_.push_back({Vector3::Dot(drawables[i].position - camPos, forward), i});
-    std::sort(particleOrder_.begin(), particleOrder_.end(),
-              [](auto& a, auto& b) { return a.first > b.first; });
-    for (auto& [depth, i] : particleOrder_) {
-        const ParticleSystem::DrawParticle& p = drawables[i];
-        if (depth < cam.nearClipPlane) continue;
-        float unitsPerPixel = cam.WorldUnitsPerPixel(depth);
-        if (unitsPerPixel <= 0) continue;
-        float side = p.size / unitsPerPixel;
-        if (side < 0.5f) continue;
-        Vector2 c = ToScreen(cam, p.position);
-        QuadSpec q =
-            SubQuad({c.x - side / 2, c.y - side / 2}, {side, 0}, {0, side}, 0, 1, 0, 1, 0, 32, 32, 0);
-        q.tex = &tex;
-        q.tint = Tint::From(p.color);
-        DrawQuad(surface, clip, q);
-    }
-}
-
-const TextLayout& SoftwareRenderer::Layout(const void* owner, Font& font, const std::string& text,
-                                           const TextLayoutSettings& s) {
-    CachedLayout& c = layouts_[owner];
-    c.lastUsedFrame = frame_;
-    if (c.font == &font && c.pixelSize == s.pixelSize && c.boxWidth == s.boxWidth &&
-        c.boxHeight == s.boxHeight && c.alignment == static_cast<int>(s.alignment) && c.wrap == s.wrap &&
-        c.truncate == s.truncate && c.lineSpacing == s.lineSpacing && c.text == text)
-        return c.layout;
-    c.font = &font;
-    c.pixelSize = s.pixelSize;
-    c.boxWidth = s.boxWidth;
-    c.boxHeight = s.boxHeight;
-    c.alignment = static_cast<int>(s.alignment);
-    c.wrap = s.wrap;
-    c.truncate = s.truncate;
-    c.lineSpacing = s.lineSpacing;
-    c.text = text;
-    font.Layout(text, s, c.layout);
-    return c.layout;
-}
-
-void SoftwareRenderer::DrawLayout(Surface& surface, const ClipBox& clip, const TextLayout& layout, float left,
-                                  float top, Tint tint) {
-    for (const PlacedGlyph& g : layout.glyphs) {
-        int x = static_cast<int>(std::lround(left + g.x)) + g.glyph->left;
-        int baseline = static_cast<int>(std::lround(top - g.y));
-        DrawCoverage(surface, clip, g.glyph->coverage.data(), g.glyph->width, g.glyph->height, x,
-                     baseline + g.glyph->top - 1, tint);
-    }
-}
-
-void SoftwareRenderer::DrawTextMesh(Surface& surface, const ClipBox& clip, const Camera& cam,
-                                    const TextMesh& tm) {
-    auto font = tm.effectiveFont();
-    if (!font || tm.text.empty()) return;
-    float z =
-        Vector3::Dot(tm.transform()->position() - cam.transform()->position(), cam.transform()->forward());
-    float unitsPerPixel = cam.WorldUnitsPerPixel(z);
-    if (unitsPerPixel <= 0) return;
-    float scale = tm.transform()->lossyScale().y;
-    int px = static_cast<int>(std::lround(static_cast<float>(tm.effectiveFontSize()) *
-                                          tm.unitsPerFontPixel() * scale / unitsPerPixel));
-    if (px < 1) return;
-    Color c = tm.color;
-    auto mat = tm.sharedMaterial();
-    if (mat && mat->HasProperty("_Color")) c = c * mat->color();
-    TextLayoutSettings s;
-    s.pixelSize = px;
-    s.wrap = false;
-    s.lineSpacing = tm.lineSpacing;
-    const TextLayout& measured = Layout(&tm, *font, tm.text, s);
-    float w = measured.width, h = measured.height;
-    static const TextAnchor columns[3] = {TextAnchor::UpperLeft, TextAnchor::UpperCenter,
-                                          TextAnchor::UpperRight};
-    s.boxWidth = w;
-    s.boxHeight = h;
-    s.alignment = columns[static_cast<int>(tm.alignment)];
-    const TextLayout& placed = Layout(reinterpret_cast<const char*>(&tm) + 1, *font, tm.text, s);
-    Vector2 at = ToScreen(cam, tm.transform()->position());
-    float left = at.x - w * HorizontalFraction(tm.anchor);
-    float top = at.y + h * VerticalFraction(tm.anchor);
-    DrawLayout(surface, clip, placed, left, top, Tint::From(c));
-}
-
-void SoftwareRenderer::DrawUI(Surface& surface) {
-    UIRenderList& list = UIRenderList::Current();
-    list.Build();
-    auto batches = list.batches();
-    for (size_t index : list.order()) {
-        const UICanvasBatch& batch = batches[index];
-        for (const UIDrawItem& item : batch.items) {
-            ClipBox clip = ClipBox::Of(surface);
-            if (item.clipped)
-                clip = clip.Intersect(ClipBox::FromRect(item.clip.xMin(), item.clip.yMin(), item.clip.xMax(),
-                                                        item.clip.yMax()));
-            if (clip.Empty()) continue;
-            if (auto* image = dynamic_cast<Image*>(item.graphic))
-                DrawImage(surface, clip, item, batch, *image);
-            else if (auto* text = dynamic_cast<Text*>(item.graphic))
-                DrawText(surface, clip, item, *text);
-            else
-                continue;
-            ++stats_.widgets;
-        }
-    }
-}
-
-void SoftwareRenderer::DrawImage(Surface& surface, const ClipBox& clip, const UIDrawItem& item,
-                                 const UICanvasBatch& batch, Image& image) {
-    Color c = image.color * image.tint();
-    c.a *= item.alpha;
-    Tint tint = Tint::From(c);
-    if (tint.Invisible()) return;
-    RectTransform* rt = image.rectTransform();
-    Rect r = rt->rect();
-    if (r.width <= 0 || r.height <= 0) return;
-    Vector2 o = item.corners[0], as = item.corners[3] - item.corners[0],
-            at = item.corners[1] - item.corners[0];
-    auto sprite = image.activeSprite();
-    bool hasSprite = Usable(sprite);
-    TexelView tex;
-    if (hasSprite) tex = ViewOf(*sprite);
-    const float tw = static_cast<float>(tex.width), th = static_cast<float>(tex.height);
-
-    Image::Type type = image.type;
-    if (!hasSprite && type != Image::Type::Filled) type = Image::Type::Simple;
-    if (type == Image::Type::Sliced && hasSprite && sprite->hasBorder()) {
-        float canvasPpu = batch.root ? batch.root->referencePixelsPerUnit : 100;
-        float unitsPerTexel = canvasPpu / sprite->pixelsPerUnit();
-        Vector4 bd = sprite->border();
-        DrawSliced(surface, clip, o, as, at, tex, tint, bd, bd.x * unitsPerTexel / r.width,
-                   bd.y * unitsPerTexel / r.height, bd.z * unitsPerTexel / r.width,
-                   bd.w * unitsPerTexel / r.height, image.fillCenter);
-        return;
-    }
-    if (type == Image::Type::Tiled && hasSprite) {
-        float canvasPpu = batch.root ? batch.root->referencePixelsPerUnit : 100;
-        float unitsPerTexel = canvasPpu / sprite->pixelsPerUnit();
-        TexelView wrapped = tex;
-        wrapped.wrap = true;
-        QuadSpec q =
-            SubQuad(o, as, at, 0, 1, 0, 1, 0, r.width / unitsPerTexel, th, th - r.height / unitsPerTexel);
-        q.tex = &wrapped;
-        q.tint = tint;
-        DrawQuad(surface, clip, q);
-        return;
-    }
-    // Simple or filled: the drawn part of the rectangle, then the filled part of that.
-    Rect dr = image.DrawRect();
-    float sa = (dr.x - r.x) / r.width, sb = (dr.xMax() - r.x) / r.width;
-    float ta = (dr.y - r.y) / r.height, tb = (dr.yMax() - r.y) / r.height;
-    float fa = 0, fb = 1, ga = 0, gb = 1;  // fractions of the drawn part
-    bool radial = false;
-    if (type == Image::Type::Filled) {
-        float f = std::clamp(image.fillAmount, 0.0f, 1.0f);
-        if (f <= 0) return;
-        switch (image.fillMethod) {
-            case Image::FillMethod::Horizontal:
-                if (image.fillOrigin == 1)
-                    fa = 1 - f;
-                else
-                    fb = f;
+void SoftwareRenderer::Rasterize(const DrawList& list, Surface& surface) {
+    if (surface.width != list.width() || surface.height != list.height())
+        surface.Resize(list.width(), list.height());
+    const ClipBox frame = ClipBox::Of(surface);
+    for (const DrawCommand& c : list.commands()) {
+        const ClipBox clip = ToClip(c.clip).Intersect(frame);
+        if (clip.Empty()) continue;
+        switch (c.kind) {
+            case DrawKind::Fill: {
+                const uint32_t argb = Opaque(c.color);
+                for (int y = clip.y0; y < clip.y1; ++y) {
+                    uint32_t* row = surface.pixels.data() + static_cast<size_t>(surface.height - 1 - y) *
+                                                                static_cast<size_t>(surface.width);
+                    std::fill(row + clip.x0, row + clip.x1, argb);
+                }
                 break;
-            case Image::FillMethod::Vertical:
-                if (image.fillOrigin == 1)
-                    ga = 1 - f;
-                else
-                    gb = f;
+            }
+            case DrawKind::Glyph:
+                DrawCoverage(surface, clip, c.glyph->coverage.data(), c.glyph->width, c.glyph->height, c.x,
+                             c.yTop, Tint::From(c.color));
                 break;
-            default:
-                radial = f < 1;
+            case DrawKind::Triangle:
+                DrawTriangle(surface, clip, c.origin, c.axisS, c.axisT, Tint::From(c.color));
                 break;
+            case DrawKind::Quad: {
+                QuadSpec q;
+                q.origin = c.origin;
+                q.axisS = c.axisS;
+                q.axisT = c.axisT;
+                q.u0 = c.u0;
+                q.uSpan = c.uSpan;
+                q.v0 = c.v0;
+                q.vSpan = c.vSpan;
+                q.tint = Tint::From(c.color);
+                TexelView view;
+                if (const Texture2D* t = c.texture.texture) {
+                    view.texels = t->premultiplied().data();
+                    view.stride = t->width();
+                    view.x = c.texture.x;
+                    view.y = c.texture.y;
+                    view.width = c.texture.width;
+                    view.height = c.texture.height;
+                    view.wrap = c.texture.wrap;
+                    q.tex = &view;
+                }
+                if (c.radial.on) {
+                    q.keep = &KeepRadial;
+                    q.keepContext = &c.radial;
+                    q.keepOrigin = c.radial.origin;
+                    q.keepAxisS = c.radial.axisS;
+                    q.keepAxisT = c.radial.axisT;
+                }
+                DrawQuad(surface, clip, q);
+                break;
+            }
         }
     }
-    Vector2 qo = o + as * sa + at * ta, qs = as * (sb - sa), qt = at * (tb - ta);
-    QuadSpec q = SubQuad(qo, qs, qt, fa, fb, ga, gb, tw * fa, tw * fb, th * (1 - ga), th * (1 - gb));
-    q.tex = hasSprite ? &tex : nullptr;
-    q.tint = tint;
-    if (radial) {
-        q.keep = &KeepFilled;
-        q.keepContext = &image;
-        q.keepOrigin = qo;
-        q.keepAxisS = qs;
-        q.keepAxisT = qt;
-    }
-    DrawQuad(surface, clip, q);
-}
-
-void SoftwareRenderer::DrawText(Surface& surface, const ClipBox& clip, const UIDrawItem& item, Text& text) {
-    auto font = text.effectiveFont();
-    if (!font) return;
-    Color c = text.color * text.tint();
-    c.a *= item.alpha;
-    Tint tint = Tint::From(c);
-    if (tint.Invisible()) return;
-    Rect r = text.rectTransform()->rect();
-    if (r.width <= 0 || r.height <= 0) return;
-    float minX = item.corners[0].x, maxX = minX, minY = item.corners[0].y, maxY = minY;
-    for (const Vector2& p : item.corners)
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y),
-        maxY = std::max(maxY, p.y);
-    float scale = (maxY - minY) / r.height;
-    std::string shown = text.displayText();
-    if (shown.empty() || scale <= 0) return;
-    TextLayoutSettings s;
-    s.pixelSize =
-        static_cast<int>(std::lround(static_cast<float>(text.FittedFontSize(r.width, r.height)) * scale));
-    if (s.pixelSize < 1) return;
-    s.boxWidth = maxX - minX;
-    s.boxHeight = maxY - minY;
-    s.alignment = text.alignment;
-    s.wrap = text.horizontalOverflow == HorizontalWrapMode::Wrap;
-    s.truncate = text.verticalOverflow == VerticalWrapMode::Truncate;
-    s.lineSpacing = text.lineSpacing;
-    DrawLayout(surface, clip, Layout(&text, *font, shown, s), minX, maxY, tint);
 }
 
 }  // namespace frontend

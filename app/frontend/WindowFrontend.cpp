@@ -8,6 +8,9 @@
 #include <map>
 #include <memory>
 
+#include "app/frontend/Gl.h"
+#include "app/frontend/GlContext.h"
+#include "app/frontend/GpuRenderer.h"
 #include "app/frontend/Offscreen.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Engine.h"
@@ -15,6 +18,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Cursor.h"
+#include "engine/render/DrawStats.h"
 #include "engine/render/Screen.h"
 
 namespace frontend {
@@ -105,14 +109,16 @@ struct Letterbox {
     float scale = 1;
     float pointToPixelX = 1, pointToPixelY = 1;
 
-    void Fit(SDL_Window* window, SDL_Renderer* renderer, int sw, int sh) {
-        int ow = 1, oh = 1, ww = 1, wh = 1;
-        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    int outputW = 1, outputH = 1;
+    void Fit(SDL_Window* window, int ow, int oh, int sw, int sh) {
+        int ww = 1, wh = 1;
         SDL_GetWindowSize(window, &ww, &wh);
+        outputW = ow, outputH = oh;
         pointToPixelX = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
         pointToPixelY = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.0f;
-        scale = std::min(static_cast<float>(ow) / static_cast<float>(sw),
-                         static_cast<float>(oh) / static_cast<float>(sh));
+        scale = std::max(std::min(static_cast<float>(ow) / static_cast<float>(sw),
+                                  static_cast<float>(oh) / static_cast<float>(sh)),
+                         1e-6f);
         int w = std::max(1, static_cast<int>(static_cast<float>(sw) * scale));
         int h = std::max(1, static_cast<int>(static_cast<float>(sh) * scale));
         dst = {(ow - w) / 2, (oh - h) / 2, w, h};
@@ -130,13 +136,14 @@ struct SdlSession {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     SDL_Cursor* cursor = nullptr;
+    bool ownsWindow = false;  // a GL window belongs to its GlContext
     std::map<SDL_JoystickID, SDL_GameController*> controllers;
     ~SdlSession() {
         for (auto& [id, c] : controllers) SDL_GameControllerClose(c);
         if (cursor) SDL_FreeCursor(cursor);
         if (texture) SDL_DestroyTexture(texture);
         if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
+        if (window && ownsWindow) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
     }
 };
@@ -172,6 +179,12 @@ void ScreenSizeForWindow(int windowW, int windowH, float density, int& screenW, 
     screenH = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowH) * density)));
 }
 
+bool ParseRendererChoice(const std::string& text, RendererChoice& out) {
+    if (text == "gpu") return out = RendererChoice::Gpu, true;
+    if (text == "software") return out = RendererChoice::Software, true;
+    return false;
+}
+
 bool DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -199,28 +212,76 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
             wh = static_cast<int>(static_cast<float>(wh) * k);
         }
     }
-    sdl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww,
-                                  wh, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!sdl.window) {
-        engine::Log::Error(std::string("window: cannot open a window: ") + SDL_GetError());
-        return -1;
+    // The GPU back-end where an OpenGL ES 3 context can be had; else SDL's renderer shows the software frame.
+    GlContext gl;
+    GpuRenderer gpu;
+    bool useGpu = options.renderer == RendererChoice::Gpu;
+    if (useGpu) {
+        std::string error;
+        if (!gl.Open(options.title, ww, wh, false, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, error)) {
+            engine::Log::Warning("window: no OpenGL ES 3 context (" + error + "); drawing in software");
+            useGpu = false;
+        } else if (!gpu.Init()) {  // its log line says why
+            gl.Close();
+            useGpu = false;
+        }
     }
-    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdl.renderer) {
-        engine::Log::Error(std::string("window: no renderer: ") + SDL_GetError());
-        return -1;
+    bool vsync = false;
+    std::string via;
+    if (useGpu) {
+        sdl.window = gl.window();
+        vsync = gl.SetVsync(true);
+        via = gpu.name();
+    } else {
+        sdl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      ww, wh, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        sdl.ownsWindow = true;
+        if (!sdl.window) {
+            engine::Log::Error(std::string("window: cannot open a window: ") + SDL_GetError());
+            return -1;
+        }
+        sdl.renderer =
+            SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+        if (!sdl.renderer) {
+            engine::Log::Error(std::string("window: no renderer: ") + SDL_GetError());
+            return -1;
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(sdl.renderer, &info);
+        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        via = std::string("software (") + (info.name ? info.name : "?") + ")";
     }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(sdl.renderer, &info);
-    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    const float density = static_cast<float>(sw) / static_cast<float>(std::max(ww, 1));
+    auto outputSize = [&](int& ow, int& oh) {
+        if (useGpu)
+            gl.DrawableSize(ow, oh);
+        else
+            SDL_GetRendererOutputSize(sdl.renderer, &ow, &oh);
+    };
+    // Screen pixels per window point. On a high-DPI display the drawable has more pixels than the window
+    // has points: the screen takes the drawable's pixels, so that nothing is stretched.
+    float density = static_cast<float>(sw) / static_cast<float>(std::max(ww, 1));
+    {
+        int ow = 0, oh = 0, pw = 0, ph = 0;
+        outputSize(ow, oh);
+        SDL_GetWindowSize(sdl.window, &pw, &ph);
+        const float hidpi = pw > 0 ? static_cast<float>(ow) / static_cast<float>(pw) : 1.0f;
+        if (options.screenFollowsWindow && hidpi > 1.01f) {
+            density *= hidpi;
+            ScreenSizeForWindow(pw, ph, density, sw, sh);
+            engine::Screen::SetResolution(sw, sh);
+        }
+    }
     engine::Log::Info(std::string("window: ") + std::to_string(ww) + "x" + std::to_string(wh) + " via " +
-                      (info.name ? info.name : "?") + (vsync ? " (vsync)" : ""));
+                      via + (vsync ? " (vsync)" : ""));
 
     Offscreen frame(engine);
     frame.RenderEveryFrame(true);
+    frame.ListOnly(true);  // drawn below, only when it changed
+    Surface software;
+    uint64_t shown = 0;
+    bool redraw = true, zeroSized = false;
     // Sound is a bonus: without an audio device the game runs on silently (Open logs why), on the silent
     // device, so that sounds keep the pace they have with one.
     bool audio = (!options.mute && engine::AudioOutput::Open()) || engine::AudioOutput::OpenSilent();
@@ -237,11 +298,14 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
     engine.SetRealtimeSource(seconds);
     double last = seconds();
     bool minimized = false;
-
     for (long f = 0; options.maxFrames < 0 || f < options.maxFrames; ++f) {
         sw = engine::Screen::width();
         sh = engine::Screen::height();
-        box.Fit(sdl.window, sdl.renderer, sw, sh);
+        {
+            int ow = 1, oh = 1;
+            outputSize(ow, oh);
+            box.Fit(sdl.window, ow, oh, sw, sh);
+        }
         if (options.beforeFrame) options.beforeFrame(f);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -265,8 +329,12 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
                             if (sw != engine::Screen::width() || sh != engine::Screen::height())
                                 engine::Screen::SetResolution(sw, sh);
                         }
-                        box.Fit(sdl.window, sdl.renderer, sw, sh);
+                        int ow = 1, oh = 1;
+                        outputSize(ow, oh);
+                        box.Fit(sdl.window, ow, oh, sw, sh);
+                        redraw = true;
                     }
+                    if (e.window.event == SDL_WINDOWEVENT_EXPOSED) redraw = true;
                     break;
                 case SDL_MOUSEMOTION:
                     if (e.motion.which != SDL_TOUCH_MOUSEID)
@@ -291,8 +359,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
                 case SDL_FINGERUP: {
-                    int ow = 1, oh = 1;
-                    SDL_GetRendererOutputSize(sdl.renderer, &ow, &oh);
+                    const int ow = box.outputW, oh = box.outputH;
                     // Finger positions are fractions of the window; the letterbox works in window points.
                     Vector2 p = box.ToScreen(e.tfinger.x * static_cast<float>(ow) / box.pointToPixelX,
                                              e.tfinger.y * static_cast<float>(oh) / box.pointToPixelY, sh);
@@ -353,28 +420,76 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
             cursorVersion = engine::Cursor::version();
             ApplyCursor(sdl);
         }
-        const Surface& s = frame.frame();
         if (!frame.hasFrame()) continue;
-        if (!sdl.texture || texW != s.width || texH != s.height) {
-            if (sdl.texture) SDL_DestroyTexture(sdl.texture);
-            sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                            SDL_TEXTUREACCESS_STREAMING, s.width, s.height);
-            texW = s.width, texH = s.height;
-            if (!sdl.texture) {
-                engine::Log::Error(std::string("window: cannot make the frame texture: ") + SDL_GetError());
-                if (audio) engine::AudioOutput::Close();
-                engine.SetRealtimeSource(nullptr);
-                return -1;
+        // Nothing changed (the same draw list into the same window): the previous frame stays on screen.
+        const engine::DrawList& list = frame.drawList();
+        int ow = 0, oh = 0;
+        outputSize(ow, oh);
+        box.Fit(sdl.window, std::max(ow, 1), std::max(oh, 1), list.width(), list.height());
+        const uint64_t fingerprint = list.Fingerprint() ^ (static_cast<uint64_t>(ow) << 40) ^
+                                     (static_cast<uint64_t>(oh) << 20) ^ static_cast<uint64_t>(useGpu);
+        bool presented = false;
+        if (ow <= 0 || oh <= 0) {
+            if (!zeroSized)
+                engine::Log::Warning("window: the window is 0x0; nothing is drawn until it has a size");
+            zeroSized = true;
+        } else if (redraw || fingerprint != shown) {
+            zeroSized = false;
+            redraw = false;
+            shown = fingerprint;
+            presented = true;
+            engine::DrawStats stats;
+            stats.presented = true;
+            if (useGpu) {
+                const bool direct = box.dst.x == 0 && box.dst.y == 0 && box.dst.w == list.width() &&
+                                    box.dst.h == list.height() && ow == list.width() && oh == list.height();
+                if (direct) {
+                    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                    gpu.Draw(list);
+                } else if (gpu.BindOffscreen(list.width(), list.height())) {
+                    gpu.Draw(list);
+                    // GL rows run bottom-up: the letterbox's top-left origin turned.
+                    gpu.BlitOffscreen(ow, oh, box.dst.x, oh - box.dst.y - box.dst.h, box.dst.w, box.dst.h);
+                }
+                gl.Swap();
+                stats.renderer = via;
+                stats.drawCalls = gpu.stats().drawCalls;
+                stats.triangles = gpu.stats().triangles;
+            } else {
+                SoftwareRenderer::Rasterize(list, software);
+                stats.renderer = "software";
+                const Surface& s = software;
+                if (!sdl.texture || texW != s.width || texH != s.height) {
+                    if (sdl.texture) SDL_DestroyTexture(sdl.texture);
+                    sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                    SDL_TEXTUREACCESS_STREAMING, s.width, s.height);
+                    texW = s.width, texH = s.height;
+                    if (!sdl.texture) {
+                        engine::Log::Error(std::string("window: cannot make the frame texture: ") +
+                                           SDL_GetError());
+                        if (audio) engine::AudioOutput::Close();
+                        engine.SetRealtimeSource(nullptr);
+                        return -1;
+                    }
+                }
+                SDL_UpdateTexture(sdl.texture, nullptr, s.pixels.data(), s.width * 4);
+                SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+                SDL_RenderClear(sdl.renderer);
+                SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &box.dst);
+                SDL_RenderPresent(sdl.renderer);
+                stats.drawCalls = static_cast<int>(list.commands().size());
+                stats.triangles = 2 * stats.drawCalls;
             }
+            engine::DrawStats::Report(stats);
         }
-        SDL_UpdateTexture(sdl.texture, nullptr, s.pixels.data(), s.width * 4);
-        SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(sdl.renderer);
-        box.Fit(sdl.window, sdl.renderer, s.width, s.height);
-        SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &box.dst);
-        SDL_RenderPresent(sdl.renderer);
-        if (!vsync && !options.clock) {
-            // Without vertical sync, pace to the display's rate (or the game's target).
+        if (!presented) {
+            engine::DrawStats stats = engine::DrawStats::Last();
+            stats.presented = false;
+            engine::DrawStats::Report(stats);
+        }
+        // Without vertical sync, or with nothing presented to wait on, pace to the display's rate (or the
+        // game's target).
+        if ((!vsync || !presented) && !options.clock) {
             int fps = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate()
                                                                  : engine::Screen::refreshRate();
             double budget = 1.0 / std::max(fps, 1);
@@ -382,7 +497,23 @@ int RunWindow(engine::Engine& engine, const WindowOptions& options) {
             if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
         }
     }
-    if (!options.screenshotPath.empty()) frame.SavePng(options.screenshotPath);
+    if (!options.screenshotPath.empty() && frame.hasFrame()) {
+        // The last frame as the back-end in use drew it (read back from the GPU).
+        Surface shot;
+        const engine::DrawList& list = frame.drawList();
+        if (useGpu && gpu.BindOffscreen(list.width(), list.height())) {
+            gpu.Draw(list);
+            GpuRenderer::ReadPixels(list.width(), list.height(), shot);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        } else {
+            SoftwareRenderer::Rasterize(list, shot);
+        }
+        std::string error;
+        if (WriteSurfacePng(shot, options.screenshotPath, error))
+            engine::Log::Info("screenshot: wrote " + options.screenshotPath);
+        else
+            engine::Log::Error("screenshot: " + error);
+    }
     if (audio) engine::AudioOutput::Close();
     engine.SetRealtimeSource(nullptr);
     return 0;

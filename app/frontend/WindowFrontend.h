@@ -1,6 +1,8 @@
 #pragma once
-// The window front-end (SDL2): draws every frame with the software renderer at the screen's size,
-// letter-boxed into the window (black bars keep the phone's aspect), feeds mouse, touch, keys and a game
+// The window front-end (SDL2): draws each frame's draw list with the GPU back-end (an OpenGL ES 3 context;
+// the software renderer when none can be had, or when asked) at the screen's size, which follows the
+// window's drawable pixels (high-DPI aware), letter-boxed when it does not (black bars keep the phone's
+// aspect). A frame in which nothing changed presents nothing new. It feeds mouse, touch, keys and a game
 // controller's buttons to Input (positions mapped into the screen), and steps the engine at the display's
 // rate with measured frame times (clamped to 1..100 ms). Closing the window, or Application::Quit, ends
 // the loop; focus and minimising reach the components as focus and pause.
@@ -17,7 +19,13 @@ class Engine;
 
 namespace frontend {
 
+enum class RendererChoice { Gpu, Software };
+
+// "gpu" or "software"; false for anything else.
+bool ParseRendererChoice(const std::string& text, RendererChoice& out);
+
 struct WindowOptions {
+    RendererChoice renderer = RendererChoice::Gpu;  // gpu falls back to software (one log line)
     std::string title = "Crossroads";
     long maxFrames = -1;                    // stop after this many frames (-1: until closed)
     int windowWidth = 0, windowHeight = 0;  // 0: the screen's size, shrunk to fit the display

@@ -8,13 +8,16 @@
 #include <memory>
 #include <vector>
 
+#include "app/frontend/GpuRenderer.h"
 #include "app/frontend/Offscreen.h"
+#include "app/frontend/SoftwareRenderer.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/KeyCode.h"
+#include "engine/render/DrawStats.h"
 #include "engine/render/Screen.h"
 
 namespace {
@@ -25,16 +28,11 @@ using engine::Vector2;
 constexpr double kMinFrame = 0.001, kMaxFrame = 0.1;
 constexpr float kManualFrame = 1.0f / 60;
 
-// Copies the frame's pixels (RGBA bytes) into the canvas; the ImageData over the wasm memory is kept
-// while the memory has not grown.
+// Copies the software frame's pixels (RGBA bytes) into the canvas; the ImageData over the wasm memory is
+// kept while the memory has not grown.
 EM_JS(void, web_present, (const unsigned char* rgba, int width, int height), {
     var canvas = Module.canvas;
-    if (!canvas) return;
-    if (canvas.width != width || canvas.height != height) {
-        canvas.width = width;
-        canvas.height = height;
-        Module.crossroadsLayout&& Module.crossroadsLayout();
-    }
+    if (!canvas || canvas.width != width || canvas.height != height) return;
     var cache = Module.crossroadsImage;
     if (!cache || cache.ptr != rgba || cache.buffer != HEAPU8.buffer || cache.width != width ||
         cache.height != height) {
@@ -48,7 +46,42 @@ EM_JS(void, web_present, (const unsigned char* rgba, int width, int height), {
             context : canvas.getContext('2d')
         };
     }
-    cache.context.putImageData(cache.image, 0, 0);
+    cache.context&& cache.context.putImageData(cache.image, 0, 0);
+});
+
+// The canvas' backing-store size (set by the page's layout: CSS size x devicePixelRatio).
+EM_JS(int, web_canvas_width, (), { return Module.canvas ? Module.canvas.width : 540; });
+EM_JS(int, web_canvas_height, (), { return Module.canvas ? Module.canvas.height : 960; });
+
+// A WebGL 2 context made current: on the page's canvas, or on a canvas of its own (a probe: whether the
+// shader compiles, before the page's canvas is committed to WebGL). 0 when the browser has none.
+EM_JS(int, web_gl_create, (int probe), {
+    var canvas = probe ? document.createElement('canvas') : Module.canvas;
+    if (!canvas) return 0;
+    var handle = GL.createContext(canvas, {
+        majorVersion : 2,
+        minorVersion : 0,
+        alpha : false,
+        depth : false,
+        stencil : false,
+        antialias : false,
+        premultipliedAlpha : true,
+        preserveDrawingBuffer : false
+    });
+    if (handle) GL.makeContextCurrent(handle);
+    return handle;
+});
+EM_JS(void, web_gl_delete, (int handle), { GL.deleteContext(handle); });
+EM_JS(void, web_gl_make_current, (int handle), { GL.makeContextCurrent(handle); });
+// A lost context can only come back when the loss is cancelled.
+EM_JS(void, web_gl_listen, (), {
+    Module.canvas.addEventListener(
+        'webglcontextlost', function(e) {
+            e.preventDefault();
+            Module._crossroads_gl_lost();
+        });
+    Module.canvas.addEventListener(
+        'webglcontextrestored', function() { Module._crossroads_gl_restored(); });
 });
 
 // Writes the persistent folder back to IndexedDB; a request during a write runs once it is done.
@@ -62,6 +95,14 @@ EM_JS(void, web_open_url, (const char* url), { window.open(UTF8ToString(url), '_
 struct Session {
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<frontend::Offscreen> frame;
+    std::unique_ptr<frontend::GpuRenderer> gpu;  // null: the software renderer draws
+    int glContext = 0;
+    bool contextLost = false;
+    uint64_t shown = 0;  // fingerprint of what the canvas shows
+    bool redraw = true;
+    frontend::Surface software;
+    int readWidth = 0, readHeight = 0;
+    long presented = 0;  // frames drawn into the canvas
     frontend::WebOptions options;
     std::vector<unsigned char> rgba;
     std::map<int, int> fingers;  // browser pointer id -> finger index
@@ -88,20 +129,78 @@ std::string StorageStamp(const std::string& dir) {
     return stamp;
 }
 
+// The canvas' backing store is the frame: the game's screen takes its size.
+void FollowCanvas() {
+    const int w = std::max(1, web_canvas_width()), h = std::max(1, web_canvas_height());
+    if (w != engine::Screen::width() || h != engine::Screen::height()) engine::Screen::SetResolution(w, h);
+}
+
 void Present(Session& s) {
-    const frontend::Surface& surface = s.frame->frame();
-    if (!s.frame->hasFrame()) return;
-    const size_t count = surface.pixels.size();
-    s.rgba.resize(count * 4);
-    // 0xAARRGGBB words to the canvas' R, G, B, A bytes; the frame is opaque, as in the window.
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t p = surface.pixels[i];
-        s.rgba[i * 4] = static_cast<unsigned char>(p >> 16);
-        s.rgba[i * 4 + 1] = static_cast<unsigned char>(p >> 8);
-        s.rgba[i * 4 + 2] = static_cast<unsigned char>(p);
-        s.rgba[i * 4 + 3] = 255;
+    if (!s.frame->hasFrame() || s.contextLost) return;
+    const engine::DrawList& list = s.frame->drawList();
+    // The canvas keeps its pixels until drawn again: a frame in which nothing changed presents nothing new.
+    const uint64_t fingerprint = list.Fingerprint() ^ (static_cast<uint64_t>(web_canvas_width()) << 40) ^
+                                 (static_cast<uint64_t>(web_canvas_height()) << 20);
+    engine::DrawStats stats = engine::DrawStats::Last();
+    stats.presented = false;
+    if (fingerprint != s.shown || s.redraw) {
+        s.shown = fingerprint;
+        s.redraw = false;
+        stats.presented = true;
+        ++s.presented;
+        if (s.gpu) {
+            s.gpu->Draw(list);
+            stats.renderer = s.gpu->name();
+            stats.drawCalls = s.gpu->stats().drawCalls;
+            stats.triangles = s.gpu->stats().triangles;
+        } else {
+            frontend::SoftwareRenderer::Rasterize(list, s.software);
+            const frontend::Surface& surface = s.software;
+            const size_t count = surface.pixels.size();
+            s.rgba.resize(count * 4);
+            // 0xAARRGGBB words to the canvas' R, G, B, A bytes; the frame is opaque, as in the window.
+            for (size_t i = 0; i < count; ++i) {
+                const uint32_t p = surface.pixels[i];
+                s.rgba[i * 4] = static_cast<unsigned char>(p >> 16);
+                s.rgba[i * 4 + 1] = static_cast<unsigned char>(p >> 8);
+                s.rgba[i * 4 + 2] = static_cast<unsigned char>(p);
+                s.rgba[i * 4 + 3] = 255;
+            }
+            web_present(s.rgba.data(), surface.width, surface.height);
+            stats.renderer = "software";
+            stats.drawCalls = static_cast<int>(list.commands().size());
+            stats.triangles = 2 * stats.drawCalls;
+        }
     }
-    web_present(s.rgba.data(), surface.width, surface.height);
+    engine::DrawStats::Report(stats);
+}
+
+// WebGL 2 where the browser has it and the shader works there; else the software renderer (one log line).
+void StartGpu(Session& s) {
+    const int probe = web_gl_create(1);
+    if (!probe) {
+        engine::Log::Warning("web: no WebGL 2 context; drawing in software");
+        return;
+    }
+    bool works = false;
+    {
+        frontend::GpuRenderer trial;
+        works = trial.Init();  // its log line says why not
+    }
+    web_gl_delete(probe);
+    if (!works) return;
+    s.glContext = web_gl_create(0);
+    if (!s.glContext) {
+        engine::Log::Warning("web: no WebGL 2 context on the canvas; drawing in software");
+        return;
+    }
+    s.gpu = std::make_unique<frontend::GpuRenderer>();
+    if (!s.gpu->Init()) {
+        s.gpu.reset();
+        return;
+    }
+    web_gl_listen();
+    engine::Log::Info("web: drawing with " + frontend::GpuRenderer::Describe());
 }
 
 void StepOnce(Session& s, double dt) {
@@ -126,6 +225,7 @@ void Frame(void*) {
         return;
     }
     if (!s.visible) return;
+    FollowCanvas();
     if (s.options.manualSteps) {
         if (s.pendingSteps == 0) return;
         for (; s.pendingSteps > 0; --s.pendingSteps) StepOnce(s, kManualFrame);
@@ -135,6 +235,7 @@ void Frame(void*) {
         StepOnce(s, dt);
     }
     s.last = now;
+    FollowCanvas();
     Present(s);
     s.busyMs += emscripten_get_now() - now;
 }
@@ -219,6 +320,66 @@ EMSCRIPTEN_KEEPALIVE double crossroads_frames() {
     return g_session ? static_cast<double>(g_session->frames) : 0;
 }
 
+// The context went (webglcontextlost): nothing is drawn until it is back.
+EMSCRIPTEN_KEEPALIVE void crossroads_gl_lost() {
+    if (!g_session || !g_session->gpu) return;
+    engine::Log::Warning("web: the WebGL context was lost; drawing resumes when it is restored");
+    g_session->gpu->ContextLost();
+    g_session->contextLost = true;
+}
+
+// The context is back, empty: the renderer is made again, the textures are uploaded again as drawn.
+EMSCRIPTEN_KEEPALIVE void crossroads_gl_restored() {
+    if (!g_session || !g_session->gpu) return;
+    Session& s = *g_session;
+    web_gl_make_current(s.glContext);
+    s.contextLost = false;
+    if (!s.gpu->Init()) {
+        s.gpu.reset();  // drawing stops: a 2D context cannot be had on a WebGL canvas
+        return;
+    }
+    engine::Log::Info("web: the WebGL context was restored");
+    s.redraw = true;
+    Present(s);
+}
+
+// The frame the canvas shows, as RGBA bytes, rows top-down (tests); its size from the two below.
+EMSCRIPTEN_KEEPALIVE const unsigned char* crossroads_read_frame() {
+    if (!g_session || !g_session->frame->hasFrame()) return nullptr;
+    Session& s = *g_session;
+    const engine::DrawList& list = s.frame->drawList();
+    frontend::Surface surface;
+    if (s.gpu && !s.contextLost) {
+        // Drawn again and read at once: the canvas' drawing buffer is only kept until it is shown.
+        s.gpu->Draw(list);
+        frontend::GpuRenderer::ReadPixels(list.width(), list.height(), surface);
+    } else {
+        frontend::SoftwareRenderer::Rasterize(list, surface);
+    }
+    std::vector<uint8_t> rgba;
+    surface.ToRgba(rgba);
+    s.rgba.assign(rgba.begin(), rgba.end());
+    s.readWidth = surface.width;
+    s.readHeight = surface.height;
+    return s.rgba.data();
+}
+EMSCRIPTEN_KEEPALIVE int crossroads_read_width() {
+    return g_session ? g_session->readWidth : 0;
+}
+EMSCRIPTEN_KEEPALIVE int crossroads_read_height() {
+    return g_session ? g_session->readHeight : 0;
+}
+
+// Frames drawn into the canvas since the start (a frame in which nothing changed draws nothing).
+EMSCRIPTEN_KEEPALIVE double crossroads_presented() {
+    return g_session ? static_cast<double>(g_session->presented) : 0;
+}
+
+// 1 when WebGL 2 draws the canvas, 0 for the software renderer.
+EMSCRIPTEN_KEEPALIVE int crossroads_gpu() {
+    return g_session && g_session->gpu ? 1 : 0;
+}
+
 // Milliseconds per frame spent in the game (step, draw, present) since the start.
 EMSCRIPTEN_KEEPALIVE double crossroads_busy_ms_per_frame() {
     return g_session && g_session->frames > 0 ? g_session->busyMs / static_cast<double>(g_session->frames)
@@ -235,6 +396,9 @@ void RunInBrowser(std::unique_ptr<engine::Engine> engine, const WebOptions& opti
     s->engine = std::move(engine);
     s->frame = std::make_unique<Offscreen>(*s->engine);
     s->frame->RenderEveryFrame(true);
+    s->frame->ListOnly(true);  // drawn by Present, only when it changed
+    FollowCanvas();
+    if (!options.software) StartGpu(*s);
     s->start = s->last = emscripten_get_now();
     // Stepped by the page, real time follows the steps, as in the headless runner.
     if (!options.manualSteps)
@@ -245,7 +409,7 @@ void RunInBrowser(std::unique_ptr<engine::Engine> engine, const WebOptions& opti
     // Sound starts once the page has been touched (browsers hold audio until a gesture).
     engine::AudioOutput::Open();
     engine::Log::Info(std::string("web: ") + std::to_string(engine::Screen::width()) + "x" +
-                      std::to_string(engine::Screen::height()) +
+                      std::to_string(engine::Screen::height()) + (s->gpu ? " on WebGL 2" : " in software") +
                       (options.manualSteps ? ", frames stepped by the page" : ""));
     emscripten_set_main_loop_arg(Frame, nullptr, 0, false);
 }

@@ -1,6 +1,10 @@
 #pragma once
-// The browser front-end: the page's animation frames step the engine, the software renderer's frame is
-// copied into the page's canvas, and the canvas' pointer, touch, wheel and key events, the page's focus
+// The browser front-end: the page's animation frames step the engine and each frame's draw list is drawn
+// into the page's canvas by the GPU back-end (WebGL 2; the software renderer and putImageData when no
+// WebGL 2 context can be had, its shader fails, or the page asks for it), at the canvas' backing-store
+// size (its CSS size x devicePixelRatio: the device's own pixels), and only when something changed. A lost
+// WebGL context is made again on webglcontextrestored (everything uploaded again). The canvas' pointer,
+// touch, wheel and key events, the page's focus
 // and visibility reach the engine the way the window's do natively. The persistent data folder lives in
 // the browser's IndexedDB (IDBFS) and is written back after every frame whose settings commit changed it,
 // and whenever the page is hidden.
@@ -21,7 +25,8 @@ struct WebOptions {
     // Manual stepping (the browser test): frames run only when the page calls crossroads.step(n), each
     // 1/60 s long, so a frame can be compared with the native --screenshot of the same frame.
     bool manualSteps = false;
-    std::string dataDir;  // the mounted persistent folder, written back to IndexedDB
+    std::string dataDir;    // the mounted persistent folder, written back to IndexedDB
+    bool software = false;  // draw with the software renderer (renderer=software)
 };
 
 // Takes the engine over for the page's lifetime and starts the animation-frame loop.

@@ -23,6 +23,7 @@ const char* kUsage =
     "                    scenes/Gallery (default: build index 0, the start-up scene)\n"
     "  lang=CODE         the system language to use (fr, de_DE, ...; default: the browser's)\n"
     "  step=manual       frames run only when the page asks (crossroads.step(n)), 1/60 s each\n"
+    "  renderer=software draw with the software renderer instead of WebGL 2\n"
     "  help              show this text in the console\n";
 
 // The folders the page prepares before main: the packed assets and the IndexedDB-backed data folder.
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--lang") {
             if (!value(v) || v.empty()) return Fail("lang needs a language code, such as fr or de_DE");
             engine::Application::OverrideSystemLanguage(engine::SystemLanguageFromLocale(v));
+        } else if (arg == "--renderer") {
+            if (!value(v) || (v != "gpu" && v != "software")) return Fail("renderer takes gpu or software");
+            options.software = v == "software";
         } else if (arg == "--step") {
             if (!value(v) || v != "manual") return Fail("step takes the value manual");
             options.manualSteps = true;

@@ -50,12 +50,20 @@
     });
   };
 
-  // The frame keeps its size and aspect; the canvas is scaled to fit the window (bars on the long side).
+  // The canvas fills the window of a phone held upright (however tall), or a 9:16 box with bars on the
+  // sides of a wider window. Its backing store has the device's own pixels (CSS size x devicePixelRatio):
+  // that is the game's frame, so nothing is stretched.
   Module.crossroadsLayout = function () {
-    var w = canvas.width || 540, h = canvas.height || 960;
-    var scale = Math.min(window.innerWidth / w, window.innerHeight / h);
-    canvas.style.width = Math.floor(w * scale) + 'px';
-    canvas.style.height = Math.floor(h * scale) + 'px';
+    var w = window.innerWidth, h = window.innerHeight;
+    if (w * 16 > h * 9) w = Math.floor(h * 9 / 16);
+    canvas.style.width = w + 'px';
+    canvas.style.height = h + 'px';
+    var dpr = window.devicePixelRatio || 1;
+    var bw = Math.max(1, Math.round(w * dpr)), bh = Math.max(1, Math.round(h * dpr));
+    if (canvas.width !== bw || canvas.height !== bh) {
+      canvas.width = bw;
+      canvas.height = bh;
+    }
   };
   window.addEventListener('resize', Module.crossroadsLayout);
   window.addEventListener('orientationchange', Module.crossroadsLayout);
@@ -149,7 +157,16 @@
       });
     },
     frames: function () { return Module._crossroads_frames(); },
+    presented: function () { return Module._crossroads_presented(); },
     busyMsPerFrame: function () { return Module._crossroads_busy_ms_per_frame(); },
+    // What draws the canvas: 'gpu' (WebGL 2) or 'software'.
+    renderer: function () { return Module._crossroads_gpu() ? 'gpu' : 'software'; },
+    // The frame the canvas shows: { width, height, data } (RGBA bytes, rows top-down).
+    readFrame: function () {
+      var ptr = Module._crossroads_read_frame();
+      var w = Module._crossroads_read_width(), h = Module._crossroads_read_height();
+      return { width: w, height: h, data: HEAPU8.slice(ptr, ptr + w * h * 4) };
+    },
     // Resolves when the data folder has been written back to IndexedDB.
     store: function () {
       return new Promise(function (resolve) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/data/Asset.h"
+#include "engine/render/Serial.h"
 #include "engine/render/TextAnchor.h"
 
 namespace engine {
@@ -26,6 +27,7 @@ struct Glyph {
     int left = 0, top = 0;          // bitmap corner relative to the pen: right of it, above the baseline
     float advance = 0;              // pixels to the next pen position
     std::vector<uint8_t> coverage;  // width x height, rows top-down, 0..255
+    Serial serial;                  // what the GPU glyph atlas keys it by
 };
 
 struct PlacedGlyph {

@@ -14,6 +14,7 @@
 #include "engine/data/Asset.h"
 #include "engine/math/Color.h"
 #include "engine/render/LoadedAssets.h"
+#include "engine/render/Serial.h"
 
 namespace engine {
 
@@ -42,6 +43,8 @@ public:
     // Publishes the pixel changes made since the last Apply to the renderer.
     void Apply() { ++version_; }
     uint32_t version() const { return version_; }
+    // Unique to this texture (a copy has its own): with version(), what a GPU copy is keyed by.
+    uint64_t serial() const { return serial_.value(); }
 
     FilterMode filterMode = FilterMode::Point;
 
@@ -57,6 +60,7 @@ private:
     int width_, height_;
     std::vector<Color32> pixels_;
     uint32_t version_ = 1;
+    Serial serial_;
     mutable std::vector<uint32_t> premultiplied_;
     mutable uint32_t premultipliedVersion_ = 0;
 };

@@ -126,13 +126,23 @@ TEST_F(RewardFlowTest, TheDeveloperOverlayTogglesWithF1AndShowsTheAdStates) {
     keys.Key(1, engine::KeyCode::F1);
     Wait(1);
     EXPECT_TRUE(overlay->visible());
-    std::string text = DeveloperOverlay::Describe();
+    std::string text = overlay->Describe();
     EXPECT_NE(text.find("interstitial: retry delay"), std::string::npos) << text;
+    // The frame: every step of this test is 1/60 s.
+    EXPECT_NE(text.find("last 16.7 ms, average 16.7 ms, worst 16.7 ms\n60 fps"), std::string::npos) << text;
+    EXPECT_NE(text.find("renderer: software"), std::string::npos) << text;
     EXPECT_NE(text.find("track inter_failed"), std::string::npos) << text;
     EXPECT_NE(text.find("group_key = group_"), std::string::npos) << text;
     keys.Key(80, engine::KeyCode::F1);
     Wait(1);
     EXPECT_FALSE(overlay->visible());
+}
+
+TEST(DeveloperOverlayFrames, AStutterShowsAsTheWorstFrameOfTheLastSecond) {
+    std::deque<std::pair<float, float>> frames = {
+        {0.1f, 0.016f}, {0.2f, 0.016f}, {0.3f, 0.1f}, {0.4f, 0.016f}};
+    const std::string text = DeveloperOverlay::DescribeFrames(frames);
+    EXPECT_NE(text.find("last 16.0 ms, average 37.0 ms, worst 100.0 ms\n27 fps"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 // The browser test (scripts/web --test): the built page in headless Chromium emulating a phone.
-//  1. the start-up scene comes up without page errors; time to its first interactive frame;
-//  2. the gallery, stepped frame by frame: a tap on its button, then the canvas against the native
-//     `crossroads --screenshot` of the same frame with the same touch;
+//  1. the start-up scene comes up without page errors, drawn with WebGL 2 (a browser without it fails the
+//     test); time to its first interactive frame;
+//  2. the gallery, stepped frame by frame: a tap on its button, then the canvas (read back from WebGL)
+//     against the native `crossroads --screenshot` of the same frame with the same touch (GPU against
+//     software: at most 1 % of the pixels more than 8/255 apart); a lost and restored WebGL context;
 //  3. a reload (same browser profile) finds the stored press count: the button keeps its pressed colour;
 //  4. every scene of assets/scenes, stepped 30 frames, against the native screenshot of that frame;
 //  5. the gallery running freely: frame time in the page;
-//  6. web requests over the page's fetch (checks/NetCheck.cpp) against endpoints served here.
+//  6. web requests over the page's fetch (checks/NetCheck.cpp) against endpoints served here;
+//  7. a phone at its own pixels (412 x 915 CSS px at 2.625, CPU throttled 4x): the canvas' size, main-thread
+//     time per frame of a level's animation and of a still screen, frame gaps, and the width of text edges;
+//  8. the software renderer (renderer=software) against the native frame, pixel for pixel.
 //
 //   node app/web/test/browser-test.mjs --site build/web --crossroads build/release/app/crossroads/crossroads \
 //        --chromium /usr/bin/chromium --modules ~/.cache/crossroads-web/node
@@ -29,15 +34,23 @@ for (let i = 2; i < process.argv.length; i += 2) {
 }
 const puppeteer = createRequire(path.join(path.resolve(options.modules), 'package.json'))('puppeteer-core');
 
-// A phone held upright (the size of a common Android phone).
+// A small phone held upright whose canvas has exactly the native screenshots' 540 x 960 device pixels, so
+// that frames and tap positions compare one to one.
+const kUserAgent = 'Mozilla/5.0 (Linux; Android 14; Pixel) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120 Mobile';
 const kPhone = {
-  viewport: { width: 393, height: 851, deviceScaleFactor: 2.75, isMobile: true, hasTouch: true },
-  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120 Mobile',
+  viewport: { width: 270, height: 480, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+  userAgent: kUserAgent,
+};
+// The phone of the goals: 412 x 915 CSS pixels at a device pixel ratio of 2.625.
+const kDevicePhone = {
+  viewport: { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true },
+  userAgent: kUserAgent,
 };
 // The gallery's "Press me" button (screen pixels, origin bottom-left) and the frames of the tap.
 const kTap = { x: 128, y: 852, began: 10, ended: 11, frames: 40 };
 const kButtonPixel = { x: 30, y: 830 };
-const kMaxDifferingPixels = 8;
+const kMaxDifferingPixels = 8;  // software renderer against the native software frame
+const kMaxGpuDifferingShare = 0.01;  // WebGL against the software frame: filtering and anti-aliasing
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'crossroads-web-test-'));
 let passed = 0, failed = 0;
@@ -90,14 +103,18 @@ async function pagePoint(page, x, y) {
   }, x, y);
 }
 
+// A pixel of the frame the canvas shows (read back from WebGL, or the software frame).
 async function pixel(page, x, y) {
-  return page.evaluate((x, y) => Array.from(
-    Module.canvas.getContext('2d').getImageData(x, Module.canvas.height - 1 - y, 1, 1).data.slice(0, 3)), x, y);
+  return page.evaluate((x, y) => {
+    const f = Module.crossroads.readFrame();
+    const i = ((f.height - 1 - y) * f.width + x) * 4;
+    return Array.from(f.data.slice(i, i + 3));
+  }, x, y);
 }
 
-// Pixels whose colour differs from the reference image by more than a rounding step.
-async function differingPixels(page, reference) {
-  return page.evaluate(async (reference) => {
+// Pixels whose colour differs from the reference image by more than `tolerance` in a channel.
+async function differingPixels(page, reference, tolerance = 2) {
+  return page.evaluate(async (reference, tolerance) => {
     const image = new Image();
     image.src = reference;
     await image.decode();
@@ -107,16 +124,79 @@ async function differingPixels(page, reference) {
     const ctx = c.getContext('2d');
     ctx.drawImage(image, 0, 0);
     const want = ctx.getImageData(0, 0, c.width, c.height).data;
-    const canvas = Module.canvas;
-    if (canvas.width !== c.width || canvas.height !== c.height) return { size: false, count: -1 };
-    const got = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const frame = Module.crossroads.readFrame();
+    if (frame.width !== c.width || frame.height !== c.height) return { size: false, count: -1, share: 1 };
+    const got = frame.data;
     let count = 0;
     for (let i = 0; i < got.length; i += 4) {
-      if (Math.abs(got[i] - want[i]) > 2 || Math.abs(got[i + 1] - want[i + 1]) > 2 ||
-          Math.abs(got[i + 2] - want[i + 2]) > 2) count++;
+      if (Math.abs(got[i] - want[i]) > tolerance || Math.abs(got[i + 1] - want[i + 1]) > tolerance ||
+          Math.abs(got[i + 2] - want[i + 2]) > tolerance) count++;
     }
-    return { size: true, count };
-  }, reference);
+    return { size: true, count, share: count / (frame.width * frame.height) };
+  }, reference, tolerance);
+}
+const gpuMatches = (diff) => diff.count >= 0 && diff.share <= kMaxGpuDifferingShare;
+const percent = (diff) => `${diff.count} pixels (${(100 * diff.share).toFixed(2)} %) differ by more than 8/255`;
+
+// Main-thread milliseconds per frame of the game (step, draw, present) over `ms` of free running, the
+// frames drawn into the canvas in that time, and the 95th percentile of the gaps between animation frames.
+async function measure(page, ms) {
+  return page.evaluate(async (ms) => {
+    const c = Module.crossroads;
+    const f0 = c.frames(), b0 = c.busyMsPerFrame() * f0, p0 = c.presented();
+    const gaps = [];
+    let last = performance.now();
+    const end = last + ms;
+    await new Promise((resolve) => {
+      (function tick(now) {
+        gaps.push(now - last);
+        last = now;
+        if (now < end) requestAnimationFrame(tick);
+        else resolve();
+      })(last);
+    });
+    gaps.shift();
+    gaps.sort((a, b) => a - b);
+    const f1 = c.frames(), b1 = c.busyMsPerFrame() * f1;
+    return { frames: f1 - f0, msPerFrame: (b1 - b0) / Math.max(1, f1 - f0), presented: c.presented() - p0,
+             p95Gap: gaps.length ? gaps[Math.floor(gaps.length * 0.95)] : 0,
+             fps: (f1 - f0) * 1000 / ms };
+  }, ms);
+}
+
+// The mean width (device pixels) of the edges between dark and light in the frame: for every step along a
+// row from below 60 to above 200 of luminance (or back), the pixels strictly between 10 % and 90 % of that
+// step, plus one. A crisp edge is about 1 to 1.6 pixels wide; a frame stretched 2x by CSS, nearly 3.
+async function edgeWidth(page, box) {
+  return page.evaluate((box) => {
+    const f = Module.crossroads.readFrame();
+    const lum = (i) => 0.299 * f.data[i] + 0.587 * f.data[i + 1] + 0.114 * f.data[i + 2];
+    let edges = 0, total = 0;
+    for (let y = box.y0; y < box.y1; ++y) {
+      const row = y * f.width;
+      let x = box.x0;
+      while (x < box.x1 - 1) {
+        const a = lum((row + x) * 4);
+        if (a >= 60 && a <= 200) { ++x; continue; }
+        let e = x + 1;
+        while (e < box.x1 && (() => { const l = lum((row + e) * 4); return l > 60 && l < 200; })()) ++e;
+        if (e >= box.x1) break;
+        const b = lum((row + e) * 4);
+        if ((a < 60 && b > 200) || (a > 200 && b < 60)) {
+          const lo = Math.min(a, b), hi = Math.max(a, b);
+          let inside = 0;
+          for (let k = x + 1; k < e; ++k) {
+            const l = lum((row + k) * 4);
+            if (l > lo + 0.1 * (hi - lo) && l < hi - 0.1 * (hi - lo)) ++inside;
+          }
+          edges++;
+          total += inside + 1;
+        }
+        x = e;
+      }
+    }
+    return { edges, width: edges ? total / edges : 0 };
+  }, box);
 }
 
 // What the page's web requests talk to. /net/slow answers after a few seconds (or when the test ends).
@@ -143,7 +223,9 @@ function netRoutes(request, response) {
 const results = {};
 const server = await serve(options.site, 0);
 const netServer = options.checks ? await serve(options.checks, 0, netRoutes) : null;
-const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+// No GPU here: WebGL 2 comes from Chromium's software path (SwiftShader), which it wants opted into for
+// the trusted page of this test (127.0.0.1 only).
+const args = ['--headless', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', '--mute-audio'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root cannot use the sandbox
 const browser = await puppeteer.launch({
@@ -161,6 +243,8 @@ try {
     results.firstFrameMs = Math.round(ms);
     check(errors.length === 0, 'the start-up scene runs without page errors', errors.join('; '));
     check(ms > 0, 'the first interactive frame', `${results.firstFrameMs} ms after navigation`);
+    const renderer = await page.evaluate(() => Module.crossroads.renderer());
+    check(renderer === 'gpu', 'the canvas is drawn with WebGL 2', `renderer: ${renderer}`);
     await page.close();
   }
 
@@ -178,10 +262,9 @@ try {
     await page.evaluate((n) => Module.crossroads.step(n), kTap.frames - kTap.ended + 1);
     const frames = await page.evaluate(() => Module.crossroads.frames());
     check(frames === kTap.frames, `the page stepped ${kTap.frames} frames`, `${frames}`);
-    const diff = await differingPixels(page, reference);
+    const diff = await differingPixels(page, reference, 8);
     check(diff.size, 'the canvas has the native frame\'s size');
-    check(diff.count >= 0 && diff.count <= kMaxDifferingPixels, 'the tapped gallery matches the native screenshot',
-      `${diff.count} pixels differ`);
+    check(gpuMatches(diff), 'the tapped gallery matches the native screenshot', percent(diff));
     const button = await pixel(page, kButtonPixel.x, kButtonPixel.y);
     // Blue before, green after one press (a little darker while the pointer rests on it).
     check(button[1] > 140 && button[0] < 80 && button[2] < 100, 'the tap pressed the button', `its colour is ${button}`);
@@ -190,6 +273,23 @@ try {
       .then(() => true, () => false);
     check(stored, 'the frame that stored the press wrote the data folder back to IndexedDB');
     check(errors.length === 0, 'the gallery runs without page errors', errors.join('; '));
+
+    // The WebGL context lost and given back: the frame is drawn again, textures uploaded again.
+    const lost = await page.evaluate(async () => {
+      const gl = Module.canvas.getContext('webgl2');
+      const lose = gl && gl.getExtension('WEBGL_lose_context');
+      if (!lose) return 'no WEBGL_lose_context';
+      const restored = new Promise((r) => Module.canvas.addEventListener('webglcontextrestored', r, { once: true }));
+      lose.loseContext();
+      await new Promise((r) => setTimeout(r, 50));
+      lose.restoreContext();
+      await restored;
+      return 'restored';
+    });
+    await page.evaluate(() => Module.crossroads.step(1));
+    const again = await differingPixels(page, reference, 8);
+    check(lost === 'restored' && gpuMatches(again), 'a lost WebGL context is restored and the frame drawn again',
+      `${lost}; ${percent(again)}`);
 
     // Turned sideways, the frame keeps its aspect and fits the window (bars on the sides).
     await page.setViewport({ ...kPhone.viewport, width: kPhone.viewport.height, height: kPhone.viewport.width,
@@ -221,9 +321,9 @@ try {
     const page = await open(context, `${server.url}?scene=${scene}&step=manual`, errors);
     await started(page);
     await page.evaluate(() => Module.crossroads.step(30));
-    const diff = await differingPixels(page, nativeScreenshot(scene, 30));
-    check(errors.length === 0 && diff.count >= 0 && diff.count <= kMaxDifferingPixels,
-      `${scene} matches its native frame`, errors.length ? errors.join('; ') : `${diff.count} pixels differ`);
+    const diff = await differingPixels(page, nativeScreenshot(scene, 30), 8);
+    check(errors.length === 0 && gpuMatches(diff), `${scene} matches its native frame`,
+      errors.length ? errors.join('; ') : percent(diff));
     await context.close();
   }
 
@@ -239,6 +339,63 @@ try {
     check(stats.frames > 30, 'the gallery runs on animation frames', `${stats.frames} frames in 3 s, ` +
       `${results.busyMsPerFrame} ms of game work per frame`);
     await page.close();
+  }
+
+  // 7. A phone at its own pixels, its CPU throttled 4x (a mid-range phone).
+  {
+    const errors = [];
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.emulate(kDevicePhone);
+    page.on('pageerror', (e) => errors.push(String(e)));
+    const cdp = await page.createCDPSession();
+    await page.goto(server.url, { waitUntil: 'load' });
+    await page.evaluate(() => Module.crossroads.ready);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height,
+      Module.canvas.getBoundingClientRect().width, Module.canvas.getBoundingClientRect().height]);
+    check(size[0] === 1082 && size[1] === 2402 && size[2] === 412 && size[3] === 915,
+      'the canvas is drawn at the device\'s pixels, with no CSS scaling', `${size[0]}x${size[1]} in ${size[2]}x${size[3]} CSS px`);
+    // The start-up screen waits for its tap: nothing moves, nothing is drawn.
+    await new Promise((r) => setTimeout(r, 500));
+    const still = await measure(page, 2000);
+    results.stillMsPerFrame = Number(still.msPerFrame.toFixed(2));
+    check(still.frames >= 5 && still.presented === 0, 'a still screen draws nothing new',
+      `${still.frames} frames, ${still.presented} drawn, ${results.stillMsPerFrame} ms of main thread a frame`);
+    const text = await edgeWidth(page, { x0: 0, x1: 1082, y0: 1950, y1: 2200 });  // "Tap to start"
+    results.textEdgePx = Number(text.width.toFixed(2));
+    check(text.edges > 50 && text.width <= 1.8, 'text edges are crisp at the device\'s pixels',
+      `${text.edges} edges, ${results.textEdgePx} px wide on average`);
+    // "Tap to start", then the upper answer: the level's reply plays (its timeline moves the scene).
+    await page.touchscreen.tap(206, 788);
+    await new Promise((r) => setTimeout(r, 2500));  // the level's question has come in and waits
+    await page.touchscreen.tap(206, 772);
+    const animated = await measure(page, 1500);
+    results.levelMsPerFrame = Number(animated.msPerFrame.toFixed(2));
+    results.levelP95GapMs = Number(animated.p95Gap.toFixed(1));
+    results.levelFps = Number(animated.fps.toFixed(1));
+    // The figures are the goals' measurements (reported, not asserted: they depend on the machine); what is
+    // held is that the animation's frames are drawn.
+    check(animated.frames >= 5 && animated.presented >= 0.8 * animated.frames,
+      'a level\'s animation runs and is drawn at 4x throttling',
+      `${animated.frames} frames, ${animated.presented} drawn; ${results.levelMsPerFrame} ms of main thread a frame, ` +
+      `95th percentile frame gap ${results.levelP95GapMs} ms, ${results.levelFps} fps`);
+    check(errors.length === 0, 'the phone at its own pixels runs without page errors', errors.join('; '));
+    await context.close();
+  }
+
+  // 8. The software renderer, pixel for pixel against the native frame.
+  {
+    const errors = [];
+    const context = await browser.createBrowserContext();
+    const page = await open(context, `${server.url}?scene=scenes/Gallery&step=manual&renderer=software`, errors);
+    await started(page);
+    await page.evaluate(() => Module.crossroads.step(30));
+    const renderer = await page.evaluate(() => Module.crossroads.renderer());
+    const diff = await differingPixels(page, nativeScreenshot('scenes/Gallery', 30));
+    check(renderer === 'software' && diff.count >= 0 && diff.count <= kMaxDifferingPixels,
+      'renderer=software draws the native frame', `${renderer}, ${diff.count} pixels differ`);
+    await context.close();
   }
 
   // 6. Web requests in the page.
