@@ -205,7 +205,7 @@ bool GpuRenderer::Emit(const engine::DrawList& list) {
     batches_.clear();
     const engine::PixelBox frame{0, 0, list.width(), list.height()};
     int page = -1;
-    for (const DrawCommand& c : list.commands()) {
+    for (const DrawCommand& c : list.shown()) {
         const engine::PixelBox clip = c.clip.Intersect(frame);
         if (clip.Empty()) continue;
         Vertex base{};

@@ -40,7 +40,7 @@ void SoftwareRenderer::Rasterize(const DrawList& list, Surface& surface) {
     if (surface.width != list.width() || surface.height != list.height())
         surface.Resize(list.width(), list.height());
     const ClipBox frame = ClipBox::Of(surface);
-    for (const DrawCommand& c : list.commands()) {
+    for (const DrawCommand& c : list.shown()) {
         const ClipBox clip = ToClip(c.clip).Intersect(frame);
         if (clip.Empty()) continue;
         switch (c.kind) {

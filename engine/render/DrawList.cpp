@@ -108,10 +108,35 @@ void DrawList::Triangle(const PixelBox& clip, Vector2 a, Vector2 b, Vector2 c, C
     t.axisT = c;
 }
 
+namespace {
+
+// Whether a command paints every pixel of a width x height frame with an opaque colour.
+bool CoversTheFrame(const DrawCommand& c, int width, int height) {
+    if (c.clip.x0 > 0 || c.clip.y0 > 0 || c.clip.x1 < width || c.clip.y1 < height) return false;
+    if (c.kind == DrawKind::Fill) return true;
+    // Only a plain, axis-aligned rectangle in an opaque tint: a texture may hold transparent texels.
+    if (c.kind != DrawKind::Quad || c.texture.texture || c.radial.on || c.color.a < 1) return false;
+    const bool aligned = (c.axisS.y == 0 && c.axisT.x == 0) || (c.axisS.x == 0 && c.axisT.y == 0);
+    if (!aligned) return false;
+    const Vector2 far = c.origin + c.axisS + c.axisT;
+    return std::min(c.origin.x, far.x) <= 0 && std::min(c.origin.y, far.y) <= 0 &&
+           std::max(c.origin.x, far.x) >= static_cast<float>(width) &&
+           std::max(c.origin.y, far.y) >= static_cast<float>(height);
+}
+
+}  // namespace
+
+std::span<const DrawCommand> DrawList::shown() const {
+    size_t first = commands_.size();
+    while (first > 0 && !CoversTheFrame(commands_[first - 1], width_, height_)) --first;
+    if (first > 0) --first;  // the covering command itself is shown
+    return std::span<const DrawCommand>(commands_).subspan(first);
+}
+
 uint64_t DrawList::Fingerprint() const {
     Digest d;
     d.Add(width_), d.Add(height_);
-    for (const DrawCommand& c : commands_) {
+    for (const DrawCommand& c : shown()) {
         d.Add(static_cast<uint8_t>(c.kind));
         d.Add(c.clip);
         d.Add(c.color.r), d.Add(c.color.g), d.Add(c.color.b), d.Add(c.color.a);

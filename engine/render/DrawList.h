@@ -11,6 +11,7 @@
 //   quad.texture = {texture.get(), 0, 0, 64, 64};  // samples texels [u0, u0 + uSpan) x [v0, v0 + vSpan)
 //   if (list.Fingerprint() == lastPresented) ...    // nothing changed: present nothing new
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -75,14 +76,18 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<DrawCommand>& commands() const { return commands_; }
+    // The commands the frame shows: from the last one that paints the whole frame opaque (a camera's clear,
+    // a full-screen opaque panel) on. What lies under it is never seen, so the back-ends do not draw it and
+    // it is no part of the fingerprint: a level moving behind a full-screen menu changes nothing on screen.
+    std::span<const DrawCommand> shown() const;
 
     void Fill(const PixelBox& clip, Color color);
     DrawCommand& Quad(const PixelBox& clip, Vector2 origin, Vector2 axisS, Vector2 axisT, Color tint);
     void Glyph(const PixelBox& clip, const engine::Glyph& glyph, int x, int yTop, Color tint);
     void Triangle(const PixelBox& clip, Vector2 a, Vector2 b, Vector2 c, Color color);
 
-    // A digest of everything the frame shows (commands, texture contents by version, glyphs): equal
-    // fingerprints draw equal frames.
+    // A digest of everything the frame shows (the shown commands, texture contents by version, glyphs):
+    // equal fingerprints draw equal frames.
     uint64_t Fingerprint() const;
 
 private:

@@ -3,6 +3,7 @@
 // stay equal for an equal frame.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "engine/render/DrawList.h"
@@ -47,6 +48,69 @@ TEST(DrawListTest, TheFingerprintFollowsEverythingAFrameShows) {
     auto other = std::make_unique<Texture2D>(4, 4, Color(0, 0, 1, 1));
     Frame(list, *other, 2, Color::white());
     EXPECT_NE(list.Fingerprint(), applied);
+}
+
+// What an opaque full-frame command covers is not shown: a level moving behind a full-screen menu leaves
+// the fingerprint (and the drawing) as it was. A see-through, textured, turned or partial cover hides
+// nothing.
+TEST(DrawListTest, WhatAnOpaqueFullFrameCommandCoversIsNotShown) {
+    auto texture = std::make_unique<Texture2D>(4, 4, Color(1, 0, 0, 1));
+    auto frame = [&](float x, auto cover) {
+        DrawList list;
+        Frame(list, *texture, x, Color::white());
+        cover(list);
+        list.Quad({0, 0, 64, 64}, {10, 10}, {4, 0}, {0, 4}, Color::white());  // the menu's own content
+        return list;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(DrawList&)> cover;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"an opaque panel",
+         [](DrawList& l) {
+             l.Quad({0, 0, 64, 64}, {0, 0}, {64, 0}, {0, 64}, Color::black());
+         },
+         true},
+        {"a larger one, upside down",
+         [](DrawList& l) {
+             l.Quad({0, 0, 64, 64}, {70, 70}, {-80, 0}, {0, -80}, Color::black());
+         },
+         true},
+        {"a camera's clear",
+         [](DrawList& l) {
+             l.Fill({0, 0, 64, 64}, Color::black());
+         },
+         true},
+        {"a see-through panel",
+         [](DrawList& l) {
+             l.Quad({0, 0, 64, 64}, {0, 0}, {64, 0}, {0, 64}, Color(0, 0, 0, 0.7f));
+         },
+         false},
+        {"a panel short of the top",
+         [](DrawList& l) {
+             l.Quad({0, 0, 64, 64}, {0, 0}, {64, 0}, {0, 60}, Color::black());
+         },
+         false},
+        {"a clipped panel",
+         [](DrawList& l) {
+             l.Quad({0, 0, 64, 32}, {0, 0}, {64, 0}, {0, 64}, Color::black());
+         },
+         false},
+        {"a textured panel",
+         [&](DrawList& l) {
+             l.Quad({0, 0, 64, 64}, {0, 0}, {64, 0}, {0, 64}, Color::black()).texture = {texture.get(), 0, 0,
+                                                                                         4, 4};
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DrawList before = frame(2, c.cover), after = frame(3, c.cover);
+        EXPECT_EQ(before.Fingerprint() == after.Fingerprint(), c.hides);
+        EXPECT_EQ(before.shown().size(), c.hides ? 2u : before.commands().size());
+    }
 }
 
 TEST(DrawListTest, ARadialFillKeepsTheSweptPart) {
