@@ -10,12 +10,14 @@
 #include "engine/ui/UITypes.h"
 #include "game/GameTypes.h"
 #include "l10n/L10nTypes.h"
+#include "tools/levelcheck/ContactSheet.h"
 #include "tools/levelcheck/LevelCheck.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: levelcheck [--assets DIR] (--all | LEVEL...)\n"
+    "       levelcheck [--assets DIR] --sheet (--all | LEVEL...) [--out DIR]\n"
     "Checks level scenes and their timeline files without playing them: the scene builds (dormant, as\n"
     "the game would build it), every reference resolves, every caption is in the English table, every\n"
     "choice key is unique and has a timeline, every timeline has a positive duration, every chain of\n"
@@ -28,6 +30,10 @@ constexpr const char* kUsage =
     "  LEVEL          a level's resource path (levels/Level07), its scene file\n"
     "                 (assets/levels/Level07.scene) or its build index (7)\n"
     "  --assets DIR   the assets folder (default: the one this program was built with)\n"
+    "  --sheet        instead of checking, plays each level in the game (headless) and writes its contact\n"
+    "                 sheet, DIR/Level07.png: every choice along the level's paths, a row each, with\n"
+    "                 frames of its timeline at the start, middle and end, its caption and outcome\n"
+    "  --out DIR      where --sheet writes (default: the current folder; made when missing)\n"
     "  --help         this text\n";
 
 int Usage(const std::string& error) {
@@ -54,7 +60,8 @@ std::string ResourcePath(std::string arg, const std::string& assets) {
 
 int main(int argc, char** argv) {
     std::string assets = CROSSROADS_ASSET_DIR;
-    bool all = false;
+    bool all = false, sheet = false;
+    std::string out;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -66,6 +73,11 @@ int main(int argc, char** argv) {
         } else if (a == "--assets") {
             if (++i >= argc) return Usage("--assets needs a folder");
             assets = argv[i];
+        } else if (a == "--sheet") {
+            sheet = true;
+        } else if (a == "--out") {
+            if (++i >= argc) return Usage("--out needs a folder");
+            out = argv[i];
         } else if (a.rfind("--", 0) == 0) {
             return Usage("unknown option " + a);
         } else {
@@ -75,6 +87,12 @@ int main(int argc, char** argv) {
     if (all == !args.empty())
         return Usage(all ? "--all or levels, not both" : "name the levels to check, or --all");
     while (assets.size() > 1 && assets.back() == '/') assets.pop_back();
+    if (!out.empty() && !sheet) return Usage("--out goes with --sheet");
+    if (sheet) {
+        for (std::string& a : args)
+            if (!IsNumber(a)) a = ResourcePath(a, assets);
+        return levelcheck::RunSheets(assets, all, args, out.empty() ? "." : out, std::cout, std::cerr);
+    }
 
     engine::EngineConfig config;
     config.assetsDir = assets;
