@@ -32,7 +32,8 @@ constexpr const char* kUsage =
     "  --assets DIR   the assets folder (default: the one this program was built with)\n"
     "  --sheet        instead of checking, plays each level in the game (headless) and writes its contact\n"
     "                 sheet, DIR/Level07.png: every choice along the level's paths, a row each, with\n"
-    "                 frames of its timeline at the start, middle and end, its caption and outcome\n"
+    "                 frames of its timeline at the start, middle and end, its caption and outcome;\n"
+    "                 exits 1 when a sheet cannot be made or written, 2 for a level not in the build list\n"
     "  --out DIR      where --sheet writes (default: the current folder; made when missing)\n"
     "  --help         this text\n";
 
@@ -60,8 +61,8 @@ std::string ResourcePath(std::string arg, const std::string& assets) {
 
 int main(int argc, char** argv) {
     std::string assets = CROSSROADS_ASSET_DIR;
-    bool all = false, sheet = false;
-    std::string out;
+    bool all = false, sheet = false, outGiven = false;
+    std::string out = ".";
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -76,8 +77,9 @@ int main(int argc, char** argv) {
         } else if (a == "--sheet") {
             sheet = true;
         } else if (a == "--out") {
-            if (++i >= argc) return Usage("--out needs a folder");
+            if (++i >= argc || !*argv[i]) return Usage("--out needs a folder");
             out = argv[i];
+            outGiven = true;
         } else if (a.rfind("--", 0) == 0) {
             return Usage("unknown option " + a);
         } else {
@@ -87,11 +89,11 @@ int main(int argc, char** argv) {
     if (all == !args.empty())
         return Usage(all ? "--all or levels, not both" : "name the levels to check, or --all");
     while (assets.size() > 1 && assets.back() == '/') assets.pop_back();
-    if (!out.empty() && !sheet) return Usage("--out goes with --sheet");
+    if (outGiven && !sheet) return Usage("--out goes with --sheet");
     if (sheet) {
         for (std::string& a : args)
             if (!IsNumber(a)) a = ResourcePath(a, assets);
-        return levelcheck::RunSheets(assets, all, args, out.empty() ? "." : out, std::cout, std::cerr);
+        return levelcheck::RunSheets(assets, all, args, out, std::cout, std::cerr);
     }
 
     engine::EngineConfig config;
