@@ -7,21 +7,20 @@
 //   levelcheck::SheetResult r = levelcheck::MakeContactSheet(assets, "levels/Level07", 7, "Level07.png");
 //   if (!r.error.empty()) std::cerr << r.error << "\n";
 //
-// Each frame is what a player sees: a fresh engine per replay (its data folder a temporary directory, the
-// language English, fixed 1/60 s frames, advertisements closing themselves), the start-up scene loaded with
-// the level stored as the current one, "tap to start" pressed, and the path to the choice point replayed
-// choice by choice. Everything is read from the running game objects (the director's entries, the shown
-// choice buttons and their texts), never from the text of the level's files.
+// The frames come from LevelWalk.h (the real game along every path); this file lays them out and draws
+// the text with the bundled fonts through the engine's Font.
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "tools/levelcheck/LevelWalk.h"
 
 namespace levelcheck {
 
 // The sheet's geometry, shared with the tests that measure it.
 struct SheetLayout {
     static constexpr int kThumbWidth = 180, kThumbHeight = 320;  // a third of the 540 x 960 frame
-    static constexpr int kFramesPerRow = 3;                      // start, middle, end
+    static constexpr int kFramesPerRow = kFramesPerChoice;       // start, middle, end
     static constexpr int kMargin = 16, kGap = 10;
     static constexpr int kLabelWidth = 230;       // the caption and outcome left of each row's frames
     static constexpr int kFrameLabelHeight = 22;  // "start 0.00 s" over each frame
@@ -29,11 +28,9 @@ struct SheetLayout {
     static constexpr int kPointHeight = 34;  // the bar naming a choice point and its question
     static constexpr int kWidth =
         kMargin + kLabelWidth + kFramesPerRow * kThumbWidth + (kFramesPerRow - 1) * kGap + kMargin;
-    // The frames of row `row` start at (FrameLeft(i), RowTop(...) + kFrameLabelHeight).
+    // Frame i of a row has its top-left corner at (FrameLeft(i), row.top + kFrameLabelHeight).
     static constexpr int FrameLeft(int frame) { return kMargin + kLabelWidth + frame * (kThumbWidth + kGap); }
 };
-
-enum class ChoiceOutcome { GoesOn = 0, Win = 1, Lose = 2 };
 
 struct SheetRow {
     int point = 0;  // the choice point, 1 for the first question
@@ -64,8 +61,5 @@ SheetResult MakeContactSheet(const std::string& assetsDir, const std::string& le
 // list (nothing is played then).
 int RunSheets(const std::string& assetsDir, bool all, const std::vector<std::string>& levels,
               const std::string& outDir, std::ostream& out, std::ostream& err);
-
-// "Win", "Lose", "Goes on".
-const char* OutcomeName(ChoiceOutcome outcome);
 
 }  // namespace levelcheck
