@@ -23,6 +23,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Screen.h"
 #include "engine/timeline/TimelineTypes.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITypes.h"
 #include "game/GameTypes.h"
@@ -150,20 +151,22 @@ public:
         return offers;
     }
 
-    // The question over the shown choices: the texts beside the buttons (not on them).
+    // The question over the shown choices: the shown texts nearest to the first button that are not on a
+    // button, from its parent up to (not including) its canvas, however deep the buttons are grouped.
     std::string Question() const {
-        std::string question;
-        for (const auto& b : ShownButtons()) {
-            engine::Transform* step = b->transform()->parent();
-            if (!step) continue;
-            for (const auto& text : step->gameObject()->GetComponentsInChildren<engine::Text>()) {
+        const auto buttons = ShownButtons();
+        if (buttons.empty()) return "";
+        for (engine::Transform* t = buttons.front()->transform()->parent(); t; t = t->parent()) {
+            if (t->gameObject()->GetComponent<engine::Canvas>()) break;
+            std::string question;
+            for (const auto& text : t->gameObject()->GetComponentsInChildren<engine::Text>()) {
                 if (text->gameObject()->GetComponentInParent<SendMsgBtn>()) continue;
-                const std::string t = engine::StripRichText(text->text);
-                if (!t.empty()) question += (question.empty() ? "" : " ") + t;
+                const std::string line = engine::StripRichText(text->text);
+                if (!line.empty()) question += (question.empty() ? "" : " ") + line;
             }
-            break;
+            if (!question.empty()) return question;
         }
-        return question;
+        return "";
     }
 
     // Presses the choice and steps until its timeline plays (a rewarded one after its advertisement).
