@@ -10,6 +10,7 @@
 #include "engine/ui/UITypes.h"
 #include "game/GameTypes.h"
 #include "l10n/L10nTypes.h"
+#include "tools/levelcheck/ContactSheet.h"
 #include "tools/levelcheck/LevelCheck.h"
 #include "tools/levelcheck/SoundCues.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: levelcheck [--assets DIR] (--all | LEVEL...)\n"
+    "       levelcheck [--assets DIR] --sheet (--all | LEVEL...) [--out DIR]\n"
     "Checks level scenes and their timeline files without playing them: the scene builds (dormant, as\n"
     "the game would build it), every reference resolves, every caption is in the English table, every\n"
     "choice key is unique and has a timeline, every timeline has a positive duration, every chain of\n"
@@ -31,6 +33,11 @@ constexpr const char* kUsage =
     "  --assets DIR   the assets folder (default: the one this program was built with)\n"
     "  --sounds       also list each level's sound cues (timeline, time, clip); a missing sound or a\n"
     "                 description that does not render is a problem either way\n"
+    "  --sheet        instead of checking, plays each level in the game (headless) and writes its contact\n"
+    "                 sheet, DIR/Level07.png: every choice along the level's paths, a row each, with\n"
+    "                 frames of its timeline at the start, middle and end, its caption and outcome;\n"
+    "                 exits 1 when a sheet cannot be made or written, 2 for a level not in the build list\n"
+    "  --out DIR      where --sheet writes (default: the current folder; made when missing)\n"
     "  --help         this text\n";
 
 int Usage(const std::string& error) {
@@ -67,7 +74,8 @@ void ReportSounds(const std::string& level, bool list, std::vector<levelcheck::P
 
 int main(int argc, char** argv) {
     std::string assets = CROSSROADS_ASSET_DIR;
-    bool all = false, sounds = false;
+    bool all = false, sounds = false, sheet = false, outGiven = false;
+    std::string out = ".";
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -81,6 +89,12 @@ int main(int argc, char** argv) {
         } else if (a == "--assets") {
             if (++i >= argc) return Usage("--assets needs a folder");
             assets = argv[i];
+        } else if (a == "--sheet") {
+            sheet = true;
+        } else if (a == "--out") {
+            if (++i >= argc || !*argv[i]) return Usage("--out needs a folder");
+            out = argv[i];
+            outGiven = true;
         } else if (a.rfind("--", 0) == 0) {
             return Usage("unknown option " + a);
         } else {
@@ -90,6 +104,12 @@ int main(int argc, char** argv) {
     if (all == !args.empty())
         return Usage(all ? "--all or levels, not both" : "name the levels to check, or --all");
     while (assets.size() > 1 && assets.back() == '/') assets.pop_back();
+    if (outGiven && !sheet) return Usage("--out goes with --sheet");
+    if (sheet) {
+        for (std::string& a : args)
+            if (!IsNumber(a)) a = ResourcePath(a, assets);
+        return levelcheck::RunSheets(assets, all, args, out, std::cout, std::cerr);
+    }
 
     engine::EngineConfig config;
     config.assetsDir = assets;
