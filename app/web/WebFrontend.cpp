@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "app/frontend/Offscreen.h"
-#include "engine/audio/AudioOutput.h"
+#include "app/web/WebAudio.h"
+#include "app/web/WebStorage.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
@@ -51,9 +52,6 @@ EM_JS(void, web_present, (const unsigned char* rgba, int width, int height), {
     cache.context.putImageData(cache.image, 0, 0);
 });
 
-// Writes the persistent folder back to IndexedDB; a request during a write runs once it is done.
-EM_JS(void, web_sync_storage, (), { Module.crossroadsSyncStorage&& Module.crossroadsSyncStorage(); });
-
 EM_JS(void, web_first_frame, (), { Module.crossroadsFirstFrame&& Module.crossroadsFirstFrame(); });
 
 // Links (already limited to http, https and mailto by Application::OpenURL) open beside the game.
@@ -70,23 +68,11 @@ struct Session {
     long frames = 0;
     double busyMs = 0;  // time spent stepping, drawing and presenting, for the page's statistics
     bool visible = true;
-    std::string storageStamp;
+    std::unique_ptr<frontend::WebStorage> storage;
     int pendingSteps = 0;
 };
 
 Session* g_session = nullptr;
-
-// A fingerprint of the settings files: a commit changes the write-ahead log or the database.
-std::string StorageStamp(const std::string& dir) {
-    std::string stamp;
-    for (const char* name : {"/settings.db", "/settings.db-wal"}) {
-        struct stat st {};
-        if (stat((dir + name).c_str(), &st) == 0)
-            stamp += std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
-                     std::to_string(st.st_mtim.tv_nsec) + ";";
-    }
-    return stamp;
-}
 
 void Present(Session& s) {
     const frontend::Surface& surface = s.frame->frame();
@@ -108,11 +94,7 @@ void StepOnce(Session& s, double dt) {
     s.engine->Step(static_cast<float>(dt));
     ++s.frames;
     if (s.frames == 1) web_first_frame();
-    const std::string stamp = StorageStamp(s.options.dataDir);
-    if (stamp != s.storageStamp) {
-        s.storageStamp = stamp;
-        web_sync_storage();
-    }
+    s.storage->AfterFrame();
 }
 
 void Frame(void*) {
@@ -121,7 +103,7 @@ void Frame(void*) {
     if (s.engine->quitRequested()) {
         // A page cannot close itself: the game stops stepping and its data is written back.
         s.engine->DeliverQuit();
-        web_sync_storage();
+        s.storage->WriteNow();
         emscripten_cancel_main_loop();
         return;
     }
@@ -206,8 +188,20 @@ EMSCRIPTEN_KEEPALIVE void crossroads_visible(int visible) {
     s.visible = visible != 0;
     if (!s.visible) engine::Input::Queue(InputEvent::ReleaseAll());
     s.engine->DeliverPause(!s.visible);
-    if (!s.visible) web_sync_storage();
+    if (!s.visible) s.storage->WriteNow();
     s.last = emscripten_get_now();
+}
+
+// Before the page writes the data folder back: the settings' log folded into the database.
+EMSCRIPTEN_KEEPALIVE void crossroads_checkpoint() {
+    if (g_session) g_session->storage->Checkpoint();
+}
+
+// The window's size in CSS pixels: the frame takes its shape (unless the page fixed the frame's size).
+EMSCRIPTEN_KEEPALIVE void crossroads_resize(int width, int height) {
+    if (!g_session || g_session->options.fixedSize || width <= 0 || height <= 0) return;
+    const auto [w, h] = frontend::FrameSizeFor(width, height);
+    if (w != engine::Screen::width() || h != engine::Screen::height()) engine::Screen::SetResolution(w, h);
 }
 
 // Manual stepping: runs n frames at the next animation frame.
@@ -229,6 +223,12 @@ EMSCRIPTEN_KEEPALIVE double crossroads_busy_ms_per_frame() {
 
 namespace frontend {
 
+std::pair<int, int> FrameSizeFor(int cssWidth, int cssHeight) {
+    const double scale = static_cast<double>(kFrameLongSide) / std::max(cssWidth, cssHeight);
+    return {std::max(1, static_cast<int>(cssWidth * scale + 0.5)),
+            std::max(1, static_cast<int>(cssHeight * scale + 0.5))};
+}
+
 void RunInBrowser(std::unique_ptr<engine::Engine> engine, const WebOptions& options) {
     auto* s = new Session();  // lives as long as the page
     s->options = options;
@@ -239,11 +239,11 @@ void RunInBrowser(std::unique_ptr<engine::Engine> engine, const WebOptions& opti
     // Stepped by the page, real time follows the steps, as in the headless runner.
     if (!options.manualSteps)
         s->engine->SetRealtimeSource([start = s->start] { return (emscripten_get_now() - start) / 1000.0; });
-    s->storageStamp = StorageStamp(options.dataDir);
+    s->storage = std::make_unique<WebStorage>(options.dataDir);
     g_session = s;
     engine::Application::SetOpenURLHandler([](const std::string& url) { web_open_url(url.c_str()); });
-    // Sound starts once the page has been touched (browsers hold audio until a gesture).
-    engine::AudioOutput::Open();
+    // Sound plays once the page has been touched (browsers hold audio until a user activation).
+    WebAudio::Open(*s->engine);
     engine::Log::Info(std::string("web: ") + std::to_string(engine::Screen::width()) + "x" +
                       std::to_string(engine::Screen::height()) +
                       (options.manualSteps ? ", frames stepped by the page" : ""));

@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "app/crossroads/Modules.h"
 #include "app/web/WebFrontend.h"
@@ -14,6 +16,7 @@
 #include "engine/data/SceneManager.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Screen.h"
+#include "sdk/ads/AdMediation.h"
 
 namespace {
 
@@ -23,11 +26,62 @@ const char* kUsage =
     "                    scenes/Gallery (default: build index 0, the start-up scene)\n"
     "  lang=CODE         the system language to use (fr, de_DE, ...; default: the browser's)\n"
     "  step=manual       frames run only when the page asks (crossroads.step(n)), 1/60 s each\n"
+    "  size=WxH          the frame's size in pixels, whatever the window's shape (default: the window's\n"
+    "                    shape, 960 pixels on its long side)\n"
+    "  demo=1            also load the demo scenes (scenes/Gallery, ...) when the site has them\n"
     "  help              show this text in the console\n";
 
 // The folders the page prepares before main: the packed assets and the IndexedDB-backed data folder.
 constexpr const char* kAssetsDir = "/assets";
 constexpr const char* kDataDir = "/data";
+
+// Where the page's settings (crossroads-config.json, made into the settings format by the page) are put
+// for the engine to read over its defaults.
+constexpr const char* kPageConfigFile = "/tmp/crossroads-page.toml";
+
+// The engine's log levels as the console's: info lines are not warnings, errors are errors.
+EM_JS(void, web_log, (int level, const char* text), {
+    var line = UTF8ToString(text);
+    if (level == 0)
+        console.info(line);
+    else if (level == 1)
+        console.warn(line);
+    else
+        console.error(line);
+});
+
+EM_JS(char*, web_page_config, (), {
+    var text = Module.crossroadsConfigText ? Module.crossroadsConfigText() : "";
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+EM_JS(int, web_window_width, (), { return window.innerWidth | 0; });
+EM_JS(int, web_window_height, (), { return window.innerHeight | 0; });
+
+void SendLogToConsole() {
+    engine::Log::messageReceived.Add(
+        [](const std::string& message, const std::string&, engine::LogType type) {
+            const int level = type == engine::LogType::Log ? 0 : type == engine::LogType::Warning ? 1 : 2;
+            const std::string line = type == engine::LogType::Log
+                                         ? message
+                                         : "[" + std::string(engine::LogTypeName(type)) + "] " + message;
+            web_log(level, line.c_str());
+        });
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    char* end = nullptr;
+    const long w = std::strtol(text.c_str(), &end, 10);
+    if (!end || *end != 'x') return false;
+    const char* rest = end + 1;
+    const long h = std::strtol(rest, &end, 10);
+    if (end == rest || *end != '\0' || w < 1 || h < 1 || w > 4096 || h > 4096) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
 
 // The page shows why the game did not start (in place of "Loading..."); the console has the options.
 EM_JS(void, web_show_failure, (const char* text), { Module.crossroadsFail(UTF8ToString(text)); });
@@ -41,9 +95,11 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    SendLogToConsole();
     std::string scene;
     frontend::WebOptions options;
     options.dataDir = kDataDir;
+    int width = 0, height = 0;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -63,6 +119,12 @@ int main(int argc, char** argv) {
         } else if (arg == "--step") {
             if (!value(v) || v != "manual") return Fail("step takes the value manual");
             options.manualSteps = true;
+        } else if (arg == "--size") {
+            if (!value(v) || !ParseSize(v, width, height))
+                return Fail("size takes WIDTHxHEIGHT, such as 540x960");
+            options.fixedSize = true;
+        } else if (arg == "--demo") {
+            value(v);  // the page loads the demo package; nothing to do here
         } else {
             return Fail("unknown option " + arg);
         }
@@ -71,9 +133,20 @@ int main(int argc, char** argv) {
     engine::EngineConfig config;
     config.assetsDir = kAssetsDir;
     config.dataDir = kDataDir;
+    config.consoleLog = false;  // SendLogToConsole writes every line, by its level
+    {
+        char* text = web_page_config();
+        std::ofstream(kPageConfigFile, std::ios::trunc) << text;
+        std::free(text);
+        config.userConfigFile = kPageConfigFile;
+    }
     auto engine = std::make_unique<engine::Engine>(config);
-    engine::Screen::SetResolution(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+    if (!options.fixedSize)
+        std::tie(width, height) = frontend::FrameSizeFor(web_window_width(), web_window_height());
+    engine::Screen::SetResolution(width, height);
     crossroads::RegisterAllTypes();
+    // The player closes advertisements (their close button after the countdown), as in the window.
+    sdk::ads::AdMediation::SetWatchedByPlayer(true);
 
     char* end = nullptr;
     const long index = std::strtol(scene.c_str(), &end, 10);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -95,6 +96,29 @@ TEST_F(SettingsTest, WritesOfTheFrameAreKeptEvenWithoutAStepWhenTheEngineCloses)
     Settings::SetInt("UNLOCK3", 1);
     Restart();  // the engine's shutdown commits
     EXPECT_EQ(Settings::GetInt("UNLOCK3", 0), 1);
+}
+
+// What a copy of the data folder (the browser's IndexedDB write-back) relies on: after a checkpoint the
+// database file alone holds every committed value and the log is empty.
+TEST(SettingsCheckpointTest, FoldsTheLogIntoTheDatabaseAndEmptiesIt) {
+    const std::string dir = test::MakeTempDir("settings-checkpoint-");
+    const std::string path = dir + "/settings.db";
+    {
+        Settings settings(path);
+        for (int i = 0; i < 50; ++i) {
+            settings.Put("key" + std::to_string(i), i);
+            ASSERT_TRUE(settings.Commit());
+        }
+        ASSERT_GT(std::filesystem::file_size(path + "-wal"), 0u);
+        ASSERT_TRUE(settings.Checkpoint());
+        EXPECT_EQ(std::filesystem::file_size(path + "-wal"), 0u);
+        // The database alone, as a copy taken now would have it.
+        std::filesystem::copy_file(path, dir + "/copy.db");
+    }
+    Settings copy(dir + "/copy.db");
+    EXPECT_EQ(copy.Int("key49", -1), 49);
+    EXPECT_EQ(copy.Int("key0", -1), 0);
+    test::RemoveTree(dir);
 }
 
 bool DatabaseIntact(const std::string& path) {
