@@ -53,6 +53,7 @@ EM_JS(void, web_present, (const unsigned char* rgba, int width, int height), {
 });
 
 EM_JS(void, web_first_frame, (), { Module.crossroadsFirstFrame&& Module.crossroadsFirstFrame(); });
+EM_JS(void, web_quit, (), { Module.crossroadsQuit&& Module.crossroadsQuit(); });
 
 // Links (already limited to http, https and mailto by Application::OpenURL) open beside the game.
 EM_JS(void, web_open_url, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
@@ -105,6 +106,8 @@ void Frame(void*) {
         s.engine->DeliverQuit();
         s.storage->WriteNow();
         emscripten_cancel_main_loop();
+        if (s.options.onQuit) s.options.onQuit();
+        web_quit();
         return;
     }
     if (!s.visible) return;

@@ -9,6 +9,7 @@
 //   auto engine = std::make_unique<engine::Engine>(config);
 //   ... register types, load the first scene ...
 //   frontend::RunInBrowser(std::move(engine), options);   // returns at once; the page drives the frames
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,6 +26,7 @@ struct WebOptions {
     bool manualSteps = false;
     std::string dataDir;     // the mounted persistent folder, written back to IndexedDB
     bool fixedSize = false;  // the frame keeps the size the page asked for (size=WxH), whatever the window
+    std::function<void()> onQuit;  // after the game quit (its last frame ran)
 };
 
 // The frame's long side in pixels: the design's height, so a phone held upright shows the upright layout.

@@ -12,10 +12,14 @@
 #include "app/crossroads/Modules.h"
 #include "app/web/WebFrontend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Find.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneManager.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/autoplay/AutoplayRun.h"
 #include "sdk/ads/AdMediation.h"
 
 namespace {
@@ -29,6 +33,7 @@ const char* kUsage =
     "  size=WxH          the frame's size in pixels, whatever the window's shape (default: the window's\n"
     "                    shape, 960 pixels on its long side)\n"
     "  demo=1            also load the demo scenes (scenes/Gallery, ...) when the site has them\n"
+    "  autoplay=N        a bot plays N levels through the screen's buttons (one console line per level)\n"
     "  help              show this text in the console\n";
 
 // The folders the page prepares before main: the packed assets and the IndexedDB-backed data folder.
@@ -94,12 +99,36 @@ int Fail(const std::string& message) {
 
 }  // namespace
 
+// For the page and its test: whether an advertisement covers the game.
+extern "C" EMSCRIPTEN_KEEPALIVE int crossroads_ad_showing() {
+    return sdk::ads::AdMediation::IsShowing() ? 1 : 0;
+}
+
+// For the page's test of the layout: the height in frame pixels of the lowest button the player can press
+// on screen now (0 when there is none).
+extern "C" EMSCRIPTEN_KEEPALIVE double crossroads_smallest_button() {
+    double smallest = 0;
+    for (auto& button : engine::FindObjectsOfType<engine::Button>()) {
+        if (!button->isActiveAndEnabled() || !button->interactable()) continue;
+        auto* rect = dynamic_cast<engine::RectTransform*>(button->transform());
+        if (!rect) continue;
+        engine::Vector3 corners[4];
+        rect->GetWorldCorners(corners);
+        const double height = corners[1].y - corners[0].y;
+        const bool onScreen = corners[2].x > 0 && corners[0].x < engine::Screen::width() &&
+                              corners[1].y > 0 && corners[0].y < engine::Screen::height();
+        if (height > 0 && onScreen && (smallest == 0 || height < smallest)) smallest = height;
+    }
+    return smallest;
+}
+
 int main(int argc, char** argv) {
     SendLogToConsole();
     std::string scene;
     frontend::WebOptions options;
     options.dataDir = kDataDir;
     int width = 0, height = 0;
+    long autoplayLevels = 0;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -123,6 +152,10 @@ int main(int argc, char** argv) {
             if (!value(v) || !ParseSize(v, width, height))
                 return Fail("size takes WIDTHxHEIGHT, such as 540x960");
             options.fixedSize = true;
+        } else if (arg == "--autoplay") {
+            char* end = nullptr;
+            if (!value(v) || (autoplayLevels = std::strtol(v.c_str(), &end, 10)) < 1 || *end)
+                return Fail("autoplay needs a number of levels (1 or more)");
         } else if (arg == "--demo") {
             value(v);  // the page loads the demo package; nothing to do here
         } else {
@@ -154,6 +187,11 @@ int main(int argc, char** argv) {
                    : (end && *end == '\0') ? engine::SceneManager::LoadScene(static_cast<int>(index))
                                            : engine::SceneManager::LoadScene(scene);
     if (!loading) return Fail("cannot load scene '" + (scene.empty() ? std::string("0") : scene) + "'");
+    // The bot lives as long as the page (it quits the game when its levels are won).
+    if (autoplayLevels > 0) {
+        auto* bot = new autoplay::AutoplayRun(static_cast<int>(autoplayLevels), 1);
+        options.onQuit = [bot] { bot->Finish(); };  // its summary line
+    }
     frontend::RunInBrowser(std::move(engine), options);
     return 0;
 }

@@ -30,7 +30,8 @@
   // settings: only the endpoints below are taken. Without the file nothing is sent.
   var kPageKeys = {
     tracker: ['base_url', 'app_id', 'timeout'],
-    attribution: ['app_token', 'callback_host', 'callback_path_token']
+    attribution: ['app_token', 'callback_host', 'callback_path_token'],
+    ad_mediation: ['sdk_key', 'interstitial_unit', 'rewarded_unit']
   };
   function tomlString(value) {
     return '"' + String(value).replace(/[\\"]/g, '\\$&').replace(/[\u0000-\u001f]/g, ' ') + '"';
@@ -68,13 +69,15 @@
     });
     if (ignored.length)
       console.warn('web: crossroads-config.json: ignored ' + ignored.join(', ') + ' (the page takes ' +
-                   'tracker.base_url, tracker.app_id, tracker.timeout and the attribution endpoint)');
+                   'tracker.base_url, app_id and timeout, attribution.app_token, callback_host and ' +
+                   'callback_path_token, ad_mediation.sdk_key, interstitial_unit and rewarded_unit)');
     return lines.join('\n') + '\n';
   };
 
   // The persistent data folder is read from IndexedDB before the game starts.
   Module.preRun = [].concat(Module.preRun || []);  // the asset packages' loaders are in there already
   Module.preRun.push(function () {
+    performance.mark('crossroads: runtime ready');
     FS.mkdir('/data');
     FS.mount(IDBFS, {}, '/data');
     addRunDependency('crossroads-data');
@@ -88,15 +91,15 @@
   // (the page is hidden, a purchase or a won level was committed). The settings' write-ahead log is
   // checkpointed first, so a write carries the database pages, not a log that only grows. A failed write
   // (a full quota) is said once and tried again later; the game goes on.
-  var kSyncSpacingMs = 2000, kRetryMs = 10000;
+  var kSyncSpacingMs = 2000, kRetryMs = 5000;
   var syncing = false, again = false, againUrgent = false, timer = null, lastSync = -Infinity;
-  var failing = false;
+  var failing = false, timerUrgent = false;
   function runSync() {
     timer = null;
     syncing = true;
     if (Module._crossroads_checkpoint) Module._crossroads_checkpoint();
     lastSync = performance.now();
-    Module.crossroads.syncTimes.push(lastSync);
+    Module.crossroads.syncTimes.push({ at: lastSync, urgent: timerUrgent });
     FS.syncfs(false, function (err) {
       syncing = false;
       if (err) {
@@ -104,7 +107,11 @@
           console.error('web: the data could not be stored (' + (err.message || err.name || err) +
                         '); the game goes on and tries again');
         failing = true;
-        if (!timer) timer = setTimeout(runSync, kRetryMs);
+        Module.crossroads.failedCount++;
+        if (!timer) {
+          timerUrgent = false;
+          timer = setTimeout(runSync, kRetryMs);
+        }
       } else {
         if (failing) console.info('web: the data is stored again');
         failing = false;
@@ -131,6 +138,7 @@
       if (!urgent || failing) return;  // already planned (a failing store keeps its retry delay)
       clearTimeout(timer);
     }
+    timerUrgent = !!urgent;
     timer = setTimeout(runSync, wait);
   };
 
@@ -220,7 +228,8 @@
   };
   openAudio();
 
-  var live = false, resolveReady;
+  var live = false, quit = false, resolveReady;
+  Module.crossroadsQuit = function () { quit = true; };
   var ready = new Promise(function (resolve) { resolveReady = resolve; });
   Module.crossroadsFirstFrame = function () {
     live = true;
@@ -303,13 +312,14 @@
     ready: ready,
     firstFrameMs: 0,
     storedCount: 0,  // how often the data folder was written back
+    failedCount: 0,  // and how often that failed
     // Manual stepping (step=manual): run n frames of 1/60 s; resolves once they ran and were drawn.
     step: function (n) {
       var target = Module._crossroads_frames() + n;
       Module._crossroads_step(n);
       return new Promise(function (resolve) {
         (function wait() {
-          if (Module._crossroads_frames() >= target) requestAnimationFrame(function () { resolve(target); });
+          if (Module._crossroads_frames() >= target || quit) requestAnimationFrame(function () { resolve(target); });
           else requestAnimationFrame(wait);
         })();
       });
@@ -317,6 +327,8 @@
     frames: function () { return Module._crossroads_frames(); },
     busyMsPerFrame: function () { return Module._crossroads_busy_ms_per_frame(); },
     syncTimes: [],  // when each write to IndexedDB started (performance.now())
+    smallestButton: function () { return Module._crossroads_smallest_button(); },  // frame pixels
+    adShowing: function () { return Module._crossroads_ad_showing() === 1; },
     audioState: function () { return audio.context ? audio.context.state : 'none'; },
     // The loudest sample of what the output plays right now (0: silence).
     audioPeak: function () {

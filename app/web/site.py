@@ -38,6 +38,7 @@ DEMO_DIRS = ['prefabs/demo', 'prefabs/gallery', 'prefabs/actions', 'input']
 FONTS = ['fonts/DejaVuSans.ttf', 'fonts/DejaVuSans-Bold.ttf']
 # Latin-1 and Latin Extended-A: names and numbers the player types or the game composes.
 EXTRA_RANGES = [(0x20, 0x7E), (0xA0, 0x17F), (0x2026, 0x2026), (0xFFFD, 0xFFFD)]
+JSON_SUFFIXES = ('.scene', '.prefab', '.timeline', '.atlas', '.json', '.tone')
 TEXT_SUFFIXES = ('.scene', '.prefab', '.json', '.timeline', '.atlas', '.txt', '.toml', '.input', '.tone')
 
 
@@ -59,6 +60,49 @@ def split_assets(assets, game, demo):
             target = os.path.join(demo if is_demo else game, rel)
             os.makedirs(os.path.dirname(target), exist_ok=True)
             shutil.copy2(os.path.join(dirpath, name), target)
+
+
+def minify_jsonc(text):
+    """The data file without comments and layout (the game's reader takes JSON with comments)."""
+    out, i, n = [], 0, len(text)
+    while i < n:
+        c = text[i]
+        if c == '"':
+            j = i + 1
+            while j < n and text[j] != '"':
+                j += 2 if text[j] == '\\' else 1
+            out.append(text[i:j + 1])
+            i = j + 1
+        elif text.startswith('//', i):
+            j = text.find('\n', i)
+            i = n if j < 0 else j
+        elif text.startswith('/*', i):
+            j = text.find('*/', i + 2)
+            i = n if j < 0 else j + 2
+        elif c in ' \t\r\n':
+            i += 1
+        else:
+            out.append(c)
+            i += 1
+    return ''.join(out)
+
+
+def minify_data(folder):
+    """Minifies the JSON data files in place; a file that is not plain JSON once minified stays as it is."""
+    for dirpath, _, files in os.walk(folder):
+        for name in files:
+            if not name.endswith(JSON_SUFFIXES):
+                continue
+            path = os.path.join(dirpath, name)
+            with open(path, encoding='utf-8') as f:
+                text = f.read()
+            small = minify_jsonc(text)
+            try:
+                json.loads(small)
+            except ValueError:
+                continue
+            with open(path, 'w', encoding='utf-8') as f:
+                f.write(small)
 
 
 def used_characters(assets):
@@ -163,6 +207,8 @@ def main():
     os.makedirs(work, exist_ok=True)
     game, demo, test = (os.path.join(work, n) for n in ('game', 'demo', 'test'))
     split_assets(args.assets, game, demo)
+    minify_data(game)
+    minify_data(demo)
     shutil.rmtree(test, ignore_errors=True)
     shutil.copytree(game, test)
     shutil.copytree(demo, test, dirs_exist_ok=True)
@@ -200,6 +246,9 @@ def main():
         'theme_color': '#0f172a', 'description': 'Pick the right way at every crossroads.',
         'icons': [{'src': files[f'icon-{s}.png']['url'], 'sizes': f'{s}x{s}', 'type': 'image/png',
                    'purpose': 'any'} for s in (192, 512)]}
+    # The page's settings: no endpoint, so nothing is sent until the deployment names its own.
+    with open(os.path.join(staging, 'crossroads-config.json'), 'w', encoding='utf-8') as f:
+        json.dump({'tracker': {'base_url': ''}, 'attribution': {'callback_host': ''}}, f, indent=1)
     with open(os.path.join(staging, 'manifest.webmanifest'), 'w', encoding='utf-8') as f:
         json.dump(manifest, f, indent=1)
     with open(os.path.join(staging, 'index.html'), 'w', encoding='utf-8') as f:
