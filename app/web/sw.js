@@ -10,7 +10,10 @@ const PAGE = new URL('./', self.location).href;
 
 self.addEventListener('install', (event) => {
   // The page comes from the network (no-cache), the hashed files mostly from the HTTP cache of the visit.
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)
+    // The page's settings too, when the deployment has them (offline, the last ones seen are used).
+    .then(() => cache.add('crossroads-config.json').catch(() => {})))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
@@ -39,7 +42,17 @@ self.addEventListener('fetch', (event) => {
       .then((cached) => cached || Response.error())));
     return;
   }
-  if (url.pathname.endsWith('/crossroads-config.json')) return;  // the page's settings: always the network
+  if (url.pathname.endsWith('/crossroads-config.json')) {
+    // The page's settings: the network's when there is one, else the last ones seen (offline play).
+    event.respondWith(fetch(request).then((response) => {
+      if (response.ok) {
+        const copy = response.clone();
+        caches.open(CACHE).then((cache) => cache.put(request, copy));
+      }
+      return response;
+    }).catch(() => caches.open(CACHE).then((cache) => cache.match(request)).then((cached) => cached || Response.error())));
+    return;
+  }
   // Hashed files never change: from this build's cache, else the network.
   event.respondWith(caches.open(CACHE).then((cache) => cache.match(request, { ignoreSearch: true })
     .then((cached) => cached || fetch(request))));
