@@ -1,5 +1,6 @@
 // The page's side of the browser front-end (given to the linker as --pre-js): the options from the
-// page's address, the IndexedDB-backed data folder, the canvas' size on screen, and the input, focus and
+// page's address, the page's settings (crossroads-config.json, fetched by index.html), the IndexedDB-backed
+// data folder and its spaced writes, the sound output, the window's size, and the input, focus and
 // visibility events that WebFrontend.cpp receives. Tests drive the page through `Module.crossroads`.
 (function () {
   'use strict';

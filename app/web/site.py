@@ -200,6 +200,11 @@ def main():
     for f in ('crossroads.js', 'crossroads.wasm'):
         if not os.path.isfile(os.path.join(args.linked, f)):
             fail(f'{f} is not in {args.linked} (link the browser build first)')
+    for tool, package_name in (('pyftsubset', 'fonttools'), ('brotli', 'brotli')):
+        if not shutil.which(tool):
+            fail(f'{tool} is missing (scripts/setup installs the Debian package {package_name})')
+    if not os.path.isfile(FILE_PACKAGER):
+        fail(f'{FILE_PACKAGER} is missing (scripts/setup installs emscripten)')
     if not os.access(args.crossroads, os.X_OK):
         fail(f'{args.crossroads} is not the native game (build the release preset first)')
 
