@@ -1,7 +1,6 @@
 #include "app/web/WebFrontend.h"
 
 #include <emscripten/emscripten.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <map>

@@ -58,8 +58,16 @@ export function serve(root, port = 0, routes = null) {
     }
     const encodings = accepted(request.headers['accept-encoding']);
     let body = real, encoding = null;
+    const inside = (file) => {
+      try {
+        const r = fs.realpathSync(file);
+        return r.startsWith(base + path.sep) && fs.statSync(r).isFile();
+      } catch {
+        return false;
+      }
+    };
     for (const [name, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
-      if (encodings.has(name) && fs.existsSync(real + suffix)) {
+      if (encodings.has(name) && inside(real + suffix)) {
         body = real + suffix;
         encoding = name;
         break;
