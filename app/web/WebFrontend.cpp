@@ -9,6 +9,7 @@
 
 #include "app/frontend/Offscreen.h"
 #include "app/web/WebAudio.h"
+#include "app/web/WebLayout.h"
 #include "app/web/WebStorage.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -246,6 +247,7 @@ void RunInBrowser(std::unique_ptr<engine::Engine> engine, const WebOptions& opti
     engine::Application::SetOpenURLHandler([](const std::string& url) { web_open_url(url.c_str()); });
     // Sound plays once the page has been touched (browsers hold audio until a user activation).
     WebAudio::Open(*s->engine);
+    WebLayout::Install(*s->engine);
     engine::Log::Info(std::string("web: ") + std::to_string(engine::Screen::width()) + "x" +
                       std::to_string(engine::Screen::height()) +
                       (options.manualSteps ? ", frames stepped by the page" : ""));
