@@ -1,7 +1,6 @@
 #include "app/web/WebFrontend.h"
 
 #include <emscripten/emscripten.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <map>
@@ -11,7 +10,9 @@
 #include "app/frontend/GpuRenderer.h"
 #include "app/frontend/Offscreen.h"
 #include "app/frontend/SoftwareRenderer.h"
-#include "engine/audio/AudioOutput.h"
+#include "app/web/WebAudio.h"
+#include "app/web/WebLayout.h"
+#include "app/web/WebStorage.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
@@ -84,10 +85,8 @@ EM_JS(void, web_gl_listen, (), {
         'webglcontextrestored', function() { Module._crossroads_gl_restored(); });
 });
 
-// Writes the persistent folder back to IndexedDB; a request during a write runs once it is done.
-EM_JS(void, web_sync_storage, (), { Module.crossroadsSyncStorage&& Module.crossroadsSyncStorage(); });
-
 EM_JS(void, web_first_frame, (), { Module.crossroadsFirstFrame&& Module.crossroadsFirstFrame(); });
+EM_JS(void, web_quit, (), { Module.crossroadsQuit&& Module.crossroadsQuit(); });
 
 // Links (already limited to http, https and mailto by Application::OpenURL) open beside the game.
 EM_JS(void, web_open_url, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
@@ -111,23 +110,11 @@ struct Session {
     long frames = 0;
     double busyMs = 0;  // time spent stepping, drawing and presenting, for the page's statistics
     bool visible = true;
-    std::string storageStamp;
+    std::unique_ptr<frontend::WebStorage> storage;
     int pendingSteps = 0;
 };
 
 Session* g_session = nullptr;
-
-// A fingerprint of the settings files: a commit changes the write-ahead log or the database.
-std::string StorageStamp(const std::string& dir) {
-    std::string stamp;
-    for (const char* name : {"/settings.db", "/settings.db-wal"}) {
-        struct stat st {};
-        if (stat((dir + name).c_str(), &st) == 0)
-            stamp += std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
-                     std::to_string(st.st_mtim.tv_nsec) + ";";
-    }
-    return stamp;
-}
 
 // The canvas' backing store is the frame: the game's screen takes its size.
 void FollowCanvas() {
@@ -207,11 +194,7 @@ void StepOnce(Session& s, double dt) {
     s.engine->Step(static_cast<float>(dt));
     ++s.frames;
     if (s.frames == 1) web_first_frame();
-    const std::string stamp = StorageStamp(s.options.dataDir);
-    if (stamp != s.storageStamp) {
-        s.storageStamp = stamp;
-        web_sync_storage();
-    }
+    s.storage->AfterFrame();
 }
 
 void Frame(void*) {
@@ -220,8 +203,10 @@ void Frame(void*) {
     if (s.engine->quitRequested()) {
         // A page cannot close itself: the game stops stepping and its data is written back.
         s.engine->DeliverQuit();
-        web_sync_storage();
+        s.storage->WriteNow();
         emscripten_cancel_main_loop();
+        if (s.options.onQuit) s.options.onQuit();
+        web_quit();
         return;
     }
     if (!s.visible) return;
@@ -307,8 +292,13 @@ EMSCRIPTEN_KEEPALIVE void crossroads_visible(int visible) {
     s.visible = visible != 0;
     if (!s.visible) engine::Input::Queue(InputEvent::ReleaseAll());
     s.engine->DeliverPause(!s.visible);
-    if (!s.visible) web_sync_storage();
+    if (!s.visible) s.storage->WriteNow();
     s.last = emscripten_get_now();
+}
+
+// Before the page writes the data folder back: the settings' log folded into the database.
+EMSCRIPTEN_KEEPALIVE void crossroads_checkpoint() {
+    if (g_session) g_session->storage->Checkpoint();
 }
 
 // Manual stepping: runs n frames at the next animation frame.
@@ -403,11 +393,12 @@ void RunInBrowser(std::unique_ptr<engine::Engine> engine, const WebOptions& opti
     // Stepped by the page, real time follows the steps, as in the headless runner.
     if (!options.manualSteps)
         s->engine->SetRealtimeSource([start = s->start] { return (emscripten_get_now() - start) / 1000.0; });
-    s->storageStamp = StorageStamp(options.dataDir);
+    s->storage = std::make_unique<WebStorage>(options.dataDir);
     g_session = s;
     engine::Application::SetOpenURLHandler([](const std::string& url) { web_open_url(url.c_str()); });
-    // Sound starts once the page has been touched (browsers hold audio until a gesture).
-    engine::AudioOutput::Open();
+    // Sound plays once the page has been touched (browsers hold audio until a user activation).
+    WebAudio::Open(*s->engine);
+    WebLayout::Install(*s->engine);
     engine::Log::Info(std::string("web: ") + std::to_string(engine::Screen::width()) + "x" +
                       std::to_string(engine::Screen::height()) + (s->gpu ? " on WebGL 2" : " in software") +
                       (options.manualSteps ? ", frames stepped by the page" : ""));

@@ -1,5 +1,6 @@
 // The page's side of the browser front-end (given to the linker as --pre-js): the options from the
-// page's address, the IndexedDB-backed data folder, the canvas' size on screen, and the input, focus and
+// page's address, the page's settings (crossroads-config.json, fetched by index.html), the IndexedDB-backed
+// data folder and its spaced writes, the sound output, the window's size, and the input, focus and
 // visibility events that WebFrontend.cpp receives. Tests drive the page through `Module.crossroads`.
 (function () {
   'use strict';
@@ -15,67 +16,250 @@
   Module.arguments = args;
 
   var status = document.getElementById('status');
+  // Output of C code that bypasses the engine's log (the log itself goes to the console by its levels).
   Module.print = function (text) { console.log(text); };
   Module.printErr = function (text) { console.warn(text); };
-  // The loader reports its progress here; a failure to start stays on the page.
+  // The loader's own status texts are replaced by the page's progress bar; a failure to start stays.
   var failed = false;
-  Module.setStatus = function (text) { if (status && !failed) status.textContent = text || 'Loading\u2026'; };
+  Module.setStatus = function () {};
   Module.crossroadsFail = function (text) {
     failed = true;
     if (status) status.textContent = text;
   };
 
+  // The page's settings (crossroads-config.json beside the page, fetched by index.html) as deployment
+  // settings: only the endpoints below are taken. Without the file nothing is sent.
+  var kPageKeys = {
+    tracker: ['base_url', 'app_id', 'timeout'],
+    attribution: ['app_token', 'callback_host', 'callback_path_token'],
+    ad_mediation: ['sdk_key', 'interstitial_unit', 'rewarded_unit']
+  };
+  function tomlString(value) {
+    return '"' + String(value).replace(/[\\"]/g, '\\$&').replace(/[\u0000-\u001f]/g, ' ') + '"';
+  }
+  Module.crossroadsConfigText = function () {
+    var found = Module.crossroadsPageConfig || { missing: true };
+    var settings = {};
+    if (found.missing) {
+      console.warn('web: no crossroads-config.json beside the page: no tracker or attribution endpoint, ' +
+                   'nothing is sent');
+    } else if (found.error) {
+      console.warn('web: crossroads-config.json could not be read (' + found.error + '); using the defaults');
+    } else {
+      try {
+        settings = JSON.parse(found.text);
+        if (!settings || typeof settings !== 'object' || Array.isArray(settings)) throw new Error('not an object');
+      } catch (e) {
+        console.warn('web: crossroads-config.json is not a JSON object (' + e.message + '); using the defaults');
+        settings = {};
+      }
+    }
+    var lines = ['[tracker]', 'base_url = ""'], ignored = [];
+    Object.keys(settings).forEach(function (section) {
+      var keys = kPageKeys[section], values = settings[section];
+      if (!keys || !values || typeof values !== 'object') { ignored.push(section); return; }
+      lines.push('[' + section + ']');
+      Object.keys(values).forEach(function (key) {
+        var v = values[key];
+        if (keys.indexOf(key) < 0 || (typeof v !== 'string' && typeof v !== 'number')) {
+          ignored.push(section + '.' + key);
+          return;
+        }
+        lines.push(key + ' = ' + (typeof v === 'number' ? String(v) : tomlString(v)));
+      });
+    });
+    if (ignored.length)
+      console.warn('web: crossroads-config.json: ignored ' + ignored.join(', ') + ' (the page takes ' +
+                   'tracker.base_url, app_id and timeout, attribution.app_token, callback_host and ' +
+                   'callback_path_token, ad_mediation.sdk_key, interstitial_unit and rewarded_unit)');
+    return lines.join('\n') + '\n';
+  };
+
   // The persistent data folder is read from IndexedDB before the game starts.
-  Module.preRun = [].concat(Module.preRun || []);  // the asset package's loader is in there already
+  Module.preRun = [].concat(Module.preRun || []);  // the asset packages' loaders are in there already
   Module.preRun.push(function () {
+    performance.mark('crossroads: runtime ready');
     FS.mkdir('/data');
     FS.mount(IDBFS, {}, '/data');
     addRunDependency('crossroads-data');
     FS.syncfs(true, function (err) {
-      if (err) console.warn('web: the stored data could not be read: ' + err);
+      if (err) console.error('web: the stored data could not be read: ' + err);
       removeRunDependency('crossroads-data');
     });
   });
 
-  var syncing = false, syncAgain = false;
-  Module.crossroadsSyncStorage = function () {
-    if (syncing) { syncAgain = true; return; }
+  // Writing the data folder back to IndexedDB: at most once every kSyncSpacingMs, at once when asked to
+  // (the page is hidden, a purchase or a won level was committed). The settings' write-ahead log is
+  // checkpointed first, so a write carries the database pages, not a log that only grows. A failed write
+  // (a full quota) is said once and tried again later; the game goes on.
+  var kSyncSpacingMs = 2000, kRetryMs = 5000;
+  var syncing = false, again = false, againUrgent = false, timer = null, lastSync = -Infinity;
+  var failing = false, timerUrgent = false;
+  function runSync() {
+    timer = null;
     syncing = true;
+    if (Module._crossroads_checkpoint) Module._crossroads_checkpoint();
+    lastSync = performance.now();
+    Module.crossroads.syncTimes.push({ at: lastSync, urgent: timerUrgent });
     FS.syncfs(false, function (err) {
       syncing = false;
-      if (err) console.warn('web: the data could not be stored: ' + err);
-      else Module.crossroads.storedCount++;
-      if (syncAgain) { syncAgain = false; Module.crossroadsSyncStorage(); }
-      else if (Module.crossroadsStored) Module.crossroadsStored();
+      if (err) {
+        if (!failing)
+          console.error('web: the data could not be stored (' + (err.message || err.name || err) +
+                        '); the game goes on and tries again');
+        failing = true;
+        Module.crossroads.failedCount++;
+        if (!timer) {
+          timerUrgent = false;
+          timer = setTimeout(runSync, kRetryMs);
+        }
+      } else {
+        if (failing) console.info('web: the data is stored again');
+        failing = false;
+        Module.crossroads.storedCount++;
+      }
+      if (again) {
+        again = false;
+        var urgent = againUrgent;
+        againUrgent = false;
+        Module.crossroadsSyncStorage(urgent);
+      } else if (!err && Module.crossroadsStored) {
+        Module.crossroadsStored();
+      }
     });
+  }
+  Module.crossroadsSyncStorage = function (urgent) {
+    if (syncing) {
+      again = true;
+      againUrgent = againUrgent || !!urgent;
+      return;
+    }
+    var wait = urgent ? 0 : Math.max(0, lastSync + kSyncSpacingMs - performance.now());
+    if (timer) {
+      if (!urgent || failing) return;  // already planned (a failing store keeps its retry delay)
+      clearTimeout(timer);
+    }
+    timerUrgent = !!urgent;
+    timer = setTimeout(runSync, wait);
   };
 
-  // The canvas fills the window of a phone held upright (however tall), or a 9:16 box with bars on the
-  // sides of a wider window. Its backing store has the device's own pixels (CSS size x devicePixelRatio):
-  // that is the game's frame, so nothing is stretched.
+  // The canvas covers the window (CSS): a tall phone is filled, and a phone turned sideways shows the scene
+  // widened around the upright play area (WebLayout.cpp). Its backing store has the device's own pixels (CSS
+  // size x devicePixelRatio): that is the game's frame, so nothing is stretched. A page address with
+  // size=WxH fixes the frame's size instead (the tests compare such frames with the native ones).
+  var fixedSize = (function () {
+    var m = /[?&]size=(\d+)x(\d+)/.exec(location.search);
+    return m ? [Math.max(1, +m[1]), Math.max(1, +m[2])] : null;
+  })();
   Module.crossroadsLayout = function () {
     var w = window.innerWidth, h = window.innerHeight;
-    if (w * 16 > h * 9) w = Math.floor(h * 9 / 16);
     canvas.style.width = w + 'px';
     canvas.style.height = h + 'px';
     var dpr = window.devicePixelRatio || 1;
-    var bw = Math.max(1, Math.round(w * dpr)), bh = Math.max(1, Math.round(h * dpr));
+    var bw = fixedSize ? fixedSize[0] : Math.max(1, Math.round(w * dpr));
+    var bh = fixedSize ? fixedSize[1] : Math.max(1, Math.round(h * dpr));
     if (canvas.width !== bw || canvas.height !== bh) {
       canvas.width = bw;
       canvas.height = bh;
     }
   };
-  window.addEventListener('resize', Module.crossroadsLayout);
-  window.addEventListener('orientationchange', Module.crossroadsLayout);
-  Module.crossroadsLayout();
+  window.addEventListener('resize', function () { Module.crossroadsLayout(); });
+  window.addEventListener('orientationchange', function () { Module.crossroadsLayout(); });
+  Module.crossroadsLayout();  // the frame's size is known before the game's first frame
 
-  var live = false, resolveReady;
+  // The sound output: an AudioWorklet plays the samples the game mixes each frame (WebAudio.cpp asks how
+  // many it misses and pushes them). Browsers start audio only on a user activation: the first tap, click
+  // or key resumes it. A hidden page is silent (the context is suspended, the game's frames stop too).
+  var kWorklet = [
+    'class CrossroadsOutput extends AudioWorkletProcessor {',
+    '  constructor() { super(); this.queue = []; this.offset = 0; this.played = 0; this.blocks = 0;',
+    '    this.port.onmessage = (e) => this.queue.push(e.data); }',
+    '  process(inputs, outputs) {',
+    '    const out = outputs[0], left = out[0], right = out[1] || out[0];',
+    '    let i = 0;',
+    '    while (i < left.length && this.queue.length) {',
+    '      const chunk = this.queue[0], frames = chunk.length >> 1;',
+    '      for (; i < left.length && this.offset < frames; i++, this.offset++) {',
+    '        left[i] = chunk[2 * this.offset]; right[i] = chunk[2 * this.offset + 1]; }',
+    '      if (this.offset >= frames) { this.queue.shift(); this.offset = 0; }',
+    '    }',
+    '    this.played += i;',
+    '    if (++this.blocks % 4 === 0) this.port.postMessage(this.played);',
+    '    return true;',
+    '  }',
+    '}',
+    "registerProcessor('crossroads-output', CrossroadsOutput);"
+  ].join('\n');
+  var kAheadSeconds = 0.1, kMostPerFrameSeconds = 0.25;
+  var audio = { context: null, node: null, analyser: null, sent: 0, played: 0, unlocked: false };
+  function openAudio() {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context || !window.AudioWorkletNode) {
+      console.warn('web: this browser has no AudioWorklet; the game runs silent');
+      return;
+    }
+    audio.context = new Context({ latencyHint: 'interactive' });
+    var url = URL.createObjectURL(new Blob([kWorklet], { type: 'text/javascript' }));
+    audio.context.audioWorklet.addModule(url).then(function () {
+      URL.revokeObjectURL(url);
+      audio.node = new AudioWorkletNode(audio.context, 'crossroads-output',
+                                        { numberOfInputs: 0, outputChannelCount: [2] });
+      audio.node.port.onmessage = function (e) { audio.played = e.data; };
+      // The analyser lets the page (and the browser test) see what is playing.
+      audio.analyser = audio.context.createAnalyser();
+      audio.analyser.fftSize = 2048;
+      audio.node.connect(audio.analyser);
+      audio.analyser.connect(audio.context.destination);
+    }).catch(function (e) {
+      console.warn('web: the sound output could not start (' + e.message + '); the game runs silent');
+    });
+  }
+  function unlockAudio() {
+    if (!audio.context || document.hidden) return;
+    audio.unlocked = true;
+    if (audio.context.state !== 'running') audio.context.resume();
+  }
+  ['pointerdown', 'pointerup', 'touchend', 'keydown', 'click'].forEach(function (type) {
+    window.addEventListener(type, unlockAudio, { capture: true, passive: true });
+  });
+  document.addEventListener('visibilitychange', function () {
+    if (!audio.context) return;
+    if (document.hidden) audio.context.suspend();
+    else if (audio.unlocked) audio.context.resume();
+  });
+  Module.crossroadsAudio = {
+    rate: function () {
+      return audio.node && audio.context.state === 'running' ? audio.context.sampleRate : 0;
+    },
+    wanted: function () {
+      var rate = audio.context.sampleRate;
+      var queued = audio.sent - audio.played;
+      return Math.max(0, Math.min(Math.round(kMostPerFrameSeconds * rate),
+                                  Math.round(kAheadSeconds * rate) - queued));
+    },
+    push: function (samples) {
+      var copy = new Float32Array(samples);  // off the wasm memory, handed over to the worklet
+      audio.node.port.postMessage(copy, [copy.buffer]);
+      audio.sent += copy.length >> 1;
+    }
+  };
+  openAudio();
+
+  var live = false, quit = false, resolveReady;
+  Module.crossroadsQuit = function () { quit = true; };
   var ready = new Promise(function (resolve) { resolveReady = resolve; });
   Module.crossroadsFirstFrame = function () {
     live = true;
     var ms = performance.now();
+    var loading = document.getElementById('loading');
+    if (loading) loading.style.display = 'none';
+    // The service worker keeps this build for offline play; registered once the game runs, so it takes
+    // the files from the HTTP cache instead of downloading them a second time.
+    if ('serviceWorker' in navigator && location.protocol !== 'file:')
+      navigator.serviceWorker.register('sw.js').catch(function (e) {
+        console.warn('web: no offline play: the service worker was refused (' + e.message + ')');
+      });
     Module.crossroads.firstFrameMs = ms;
-    if (status) status.style.display = 'none';
     console.log('web: first interactive frame after ' + Math.round(ms) + ' ms');
     resolveReady(ms);
   };
@@ -145,13 +329,14 @@
     ready: ready,
     firstFrameMs: 0,
     storedCount: 0,  // how often the data folder was written back
+    failedCount: 0,  // and how often that failed
     // Manual stepping (step=manual): run n frames of 1/60 s; resolves once they ran and were drawn.
     step: function (n) {
       var target = Module._crossroads_frames() + n;
       Module._crossroads_step(n);
       return new Promise(function (resolve) {
         (function wait() {
-          if (Module._crossroads_frames() >= target) requestAnimationFrame(function () { resolve(target); });
+          if (Module._crossroads_frames() >= target || quit) requestAnimationFrame(function () { resolve(target); });
           else requestAnimationFrame(wait);
         })();
       });
@@ -166,6 +351,19 @@
       var ptr = Module._crossroads_read_frame();
       var w = Module._crossroads_read_width(), h = Module._crossroads_read_height();
       return { width: w, height: h, data: HEAPU8.slice(ptr, ptr + w * h * 4) };
+    },
+    syncTimes: [],  // when each write to IndexedDB started (performance.now())
+    smallestButton: function () { return Module._crossroads_smallest_button(); },  // frame pixels
+    adShowing: function () { return Module._crossroads_ad_showing() === 1; },
+    audioState: function () { return audio.context ? audio.context.state : 'none'; },
+    // The loudest sample of what the output plays right now (0: silence).
+    audioPeak: function () {
+      if (!audio.analyser) return 0;
+      var data = new Float32Array(audio.analyser.fftSize);
+      audio.analyser.getFloatTimeDomainData(data);
+      var peak = 0;
+      for (var i = 0; i < data.length; i++) peak = Math.max(peak, Math.abs(data[i]));
+      return peak;
     },
     // Resolves when the data folder has been written back to IndexedDB.
     store: function () {

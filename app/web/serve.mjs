@@ -1,5 +1,7 @@
-// Serves a built page folder on 127.0.0.1 (scripts/web --serve; the browser test). Only files inside the
-// folder are served; anything else is 404.
+// Serves a built site folder on 127.0.0.1 the way a static host serves it (scripts/web --serve; the browser
+// test): the precompressed .br or .gz beside a file when the browser takes that encoding, an ETag (a
+// matching If-None-Match gets 304), content-hashed names cached for good ("immutable"), everything else
+// revalidated on every visit ("no-cache"). Only files inside the folder are served; anything else is 404.
 //
 //   node app/web/serve.mjs build/web 8080      prints "http://127.0.0.1:8080/" and serves until stopped
 import http from 'node:http';
@@ -10,13 +12,28 @@ import { fileURLToPath } from 'node:url';
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript',
   '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.json': 'application/json',
-  '.png': 'image/png', '.ico': 'image/x-icon', '.css': 'text/css',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.ico': 'image/x-icon', '.css': 'text/css',
 };
+// site.py's content-hashed names: name.<12 hex digits>.ext
+const kHashed = /\.[0-9a-f]{12}\.[a-z]+$/;
 
-// Resolves with the listening server; `server.url` is its address. `routes(request, response)` may answer
-// a request itself (the browser test's own endpoints) by returning true.
+// The encodings the browser accepts, by preference (q=0 refuses one).
+function accepted(header) {
+  const out = new Set();
+  for (const part of String(header || '').split(',')) {
+    const [name, ...params] = part.trim().split(';');
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    if (name && !(q && Number(q.slice(2)) === 0)) out.add(name.trim().toLowerCase());
+  }
+  return out;
+}
+
+// Resolves with the listening server; `server.url` is its address, `server.sent` the body bytes sent per
+// path (for the test's transfer figures). `routes(request, response)` may answer a request itself (the
+// browser test's own endpoints) by returning true.
 export function serve(root, port = 0, routes = null) {
   const base = fs.realpathSync(root);
+  const sent = new Map();
   const server = http.createServer((request, response) => {
     if (routes && routes(request, response)) return;
     let pathname;
@@ -39,14 +56,47 @@ export function serve(root, port = 0, routes = null) {
       response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
       return;
     }
-    response.writeHead(200, {
+    const encodings = accepted(request.headers['accept-encoding']);
+    let body = real, encoding = null;
+    const inside = (file) => {
+      try {
+        const r = fs.realpathSync(file);
+        return r.startsWith(base + path.sep) && fs.statSync(r).isFile();
+      } catch {
+        return false;
+      }
+    };
+    for (const [name, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+      if (encodings.has(name) && inside(real + suffix)) {
+        body = real + suffix;
+        encoding = name;
+        break;
+      }
+    }
+    const stat = fs.statSync(body);
+    const etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}${encoding ? '-' + encoding : ''}"`;
+    const headers = {
       'Content-Type': kTypes[path.extname(real)] || 'application/octet-stream',
-      'Content-Length': fs.statSync(real).size,
-      'Cache-Control': 'no-cache',
-    });
-    if (request.method === 'HEAD') response.end();
-    else fs.createReadStream(real).pipe(response);
+      'Cache-Control': kHashed.test(real) ? 'public, max-age=31536000, immutable' : 'no-cache',
+      ETag: etag,
+      Vary: 'Accept-Encoding',
+    };
+    if (encoding) headers['Content-Encoding'] = encoding;
+    const match = String(request.headers['if-none-match'] || '').split(',').map((t) => t.trim());
+    if (match.includes(etag) || match.includes('*')) {
+      response.writeHead(304, headers).end();
+      return;
+    }
+    headers['Content-Length'] = stat.size;
+    response.writeHead(200, headers);
+    if (request.method === 'HEAD') {
+      response.end();
+      return;
+    }
+    sent.set(pathname, (sent.get(pathname) || 0) + stat.size);
+    fs.createReadStream(body).pipe(response);
   });
+  server.sent = sent;
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, '127.0.0.1', () => {

@@ -295,6 +295,11 @@ bool Settings::Commit() {
     return true;
 }
 
+bool Settings::Checkpoint() {
+    if (!db_) return true;
+    return Exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
 // ---- the running engine's store ----
 
 namespace {

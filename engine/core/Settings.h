@@ -61,6 +61,9 @@ public:
     void RemoveAll();
     // Commits every pending write now; false (and one log line) when the database refused.
     bool Commit();
+    // Folds the write-ahead log into the database and empties it (a copy of the folder, such as the
+    // browser's IndexedDB write-back, then carries only the database); false (one log line) when refused.
+    bool Checkpoint();
     void FlushFrame() { Commit(); }
     const std::string& path() const { return path_; }
 

@@ -240,7 +240,8 @@ std::string OrbTracker::BuildTrackMessage(const Batch& batch) {
 engine::Routine OrbTracker::SendLoop() {
     while (true) {
         co_await engine::WaitForSeconds(_lastSucc ? sendInterval : retryDelay);
-        if (_queue.empty()) continue;
+        // No endpoint (a page without one configured): nothing is sent and the queue keeps its events.
+        if (_queue.empty() || baseUrl.empty()) continue;
         const Batch batch = NextBatch();
         const std::string text = BuildTrackMessage(batch);
         const std::string sign = OrbSecurity::Md5Sum(text + signKey);

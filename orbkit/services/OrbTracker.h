@@ -12,7 +12,8 @@
 //   }
 //
 // Deployment settings (engine::Config), read when the component is created: "tracker.app_id",
-// "tracker.sign_key" (never logged, never sent), "tracker.base_url", "tracker.timeout". The waits between
+// "tracker.sign_key" (never logged, never sent), "tracker.base_url" (empty: nothing is sent, the queue keeps
+// its events), "tracker.timeout". The waits between
 // sends are game time (a time scale of 0 holds them); event times and the save check use the wall clock
 // (TimeUtil::GetUTCTimestamp), which SetClock replaces for tests and tools.
 #include <cstdint>

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: levelcheck [--assets DIR] (--all | LEVEL...)\n"
+    "usage: levelcheck [--assets DIR] [--sounds] (--all | LEVEL...)\n"
     "       levelcheck [--assets DIR] --sheet (--all | LEVEL...) [--out DIR]\n"
     "Checks level scenes and their timeline files without playing them: the scene builds (dormant, as\n"
     "the game would build it), every reference resolves, every caption is in the English table, every\n"

@@ -1,29 +1,39 @@
-// The browser test (scripts/web --test): the built page in headless Chromium emulating a phone.
-//  1. the start-up scene comes up without page errors, drawn with WebGL 2 (a browser without it fails the
-//     test); time to its first interactive frame;
-//  2. the gallery, stepped frame by frame: a tap on its button, then the canvas (read back from WebGL)
-//     against the native `crossroads --screenshot` of the same frame with the same touch (GPU against
-//     software: at most 1 % of the pixels more than 8/255 apart); a lost and restored WebGL context;
-//  3. a reload (same browser profile) finds the stored press count: the button keeps its pressed colour;
-//  4. every scene of assets/scenes, stepped 30 frames, against the native screenshot of that frame;
-//  5. the gallery running freely: frame time in the page;
-//  6. web requests over the page's fetch (checks/NetCheck.cpp) against endpoints served here;
-//  7. a phone at its own pixels (412 x 915 CSS px at 2.625, CPU throttled 4x): the canvas' size, main-thread
+// The browser test (scripts/web --test): the built site in headless Chromium emulating a phone.
+//  1. the site as served by serve.mjs and by nginx with app/web/nginx-site.conf: encodings, ETag, caching;
+//  2. a first visit on a throttled network (bytes the server sent, time to the first tap), installability,
+//     a second visit (no wasm or data downloaded), an offline reload that reaches the start screen and plays;
+//     the same first and second visit against nginx;
+//  3. a new deployment replaces the service worker's cache of the old build;
+//  4. sound: after the first tap the output runs and is not silent when a sound plays;
+//  5. a level played by touch (the bot's recorded taps, as touches); the page turned sideways;
+//  6. the bot playing with advertisements: each closed by its close button; IndexedDB writes spaced;
+//  7. bad input: a malformed or missing page configuration, a damaged database, a full storage quota;
+//  8. the gallery stepped frame by frame against the native frame (the canvas drawn with WebGL 2, read back;
+//     a browser without WebGL 2 fails the test; GPU against software: at most 1 % of the pixels more than
+//     8/255 apart), a lost and restored WebGL context, a reload keeps its press count, every demo scene
+//     against its native frame, the frame time, web requests over the page's fetch;
+//  9. a phone at its own pixels (412 x 915 CSS px at 2.625, CPU throttled 4x): the canvas' size, main-thread
 //     time per frame of a level's animation and of a still screen, frame gaps, and the width of text edges;
-//  8. the software renderer (renderer=software) against the native frame, pixel for pixel.
+// 10. the software renderer (renderer=software) against the native frame, pixel for pixel.
 //
-//   node app/web/test/browser-test.mjs --site build/web --crossroads build/release/app/crossroads/crossroads \
-//        --chromium /usr/bin/chromium --modules ~/.cache/crossroads-web/node
+//   node app/web/test/browser-test.mjs --site build/web --assets build/web-work/test \
+//        --crossroads build/release/app/crossroads/crossroads --chromium /usr/bin/chromium \
+//        --modules ~/.cache/crossroads-web/node [--checks build/web-cmake/app/web]
 import { execFileSync } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
-import { createRequire } from 'node:module';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { serve } from '../serve.mjs';
+import { startNginx } from './nginx.mjs';
+import { firstFrame, kNetworks, kPhone, kSideways, launch, loadPuppeteer, newLog, pagePoint, phonePage, sentBytes,
+  tap, throttle } from './phone.mjs';
 
-const options = { site: 'build/web', checks: '', crossroads: '', chromium: '/usr/bin/chromium', modules: '' };
+const options = { site: 'build/web', assets: '', checks: '', crossroads: '', chromium: '/usr/bin/chromium',
+  modules: '', nginx: '/usr/sbin/nginx' };
 for (let i = 2; i < process.argv.length; i += 2) {
   const key = process.argv[i].replace(/^--/, '');
   if (!(key in options) || i + 1 >= process.argv.length) {
@@ -32,25 +42,24 @@ for (let i = 2; i < process.argv.length; i += 2) {
   }
   options[key] = process.argv[i + 1];
 }
-const puppeteer = createRequire(path.join(path.resolve(options.modules), 'package.json'))('puppeteer-core');
+for (const key of ['assets', 'crossroads', 'modules']) {
+  if (!options[key]) {
+    console.error(`browser-test: --${key} is needed`);
+    process.exit(2);
+  }
+}
+const puppeteer = loadPuppeteer(options.modules);
+const here = path.dirname(fileURLToPath(import.meta.url));
 
-// A small phone held upright whose canvas has exactly the native screenshots' 540 x 960 device pixels, so
-// that frames and tap positions compare one to one.
-const kUserAgent = 'Mozilla/5.0 (Linux; Android 14; Pixel) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120 Mobile';
-const kPhone = {
-  viewport: { width: 270, height: 480, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
-  userAgent: kUserAgent,
-};
-// The phone of the goals: 412 x 915 CSS pixels at a device pixel ratio of 2.625.
-const kDevicePhone = {
-  viewport: { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true },
-  userAgent: kUserAgent,
-};
+const kFirstVisitBytes = 1.2e6;
+const kSyncSpacingMs = 2000;
+const kMinButtonCssPx = 40;
 // The gallery's "Press me" button (screen pixels, origin bottom-left) and the frames of the tap.
 const kTap = { x: 128, y: 852, began: 10, ended: 11, frames: 40 };
 const kButtonPixel = { x: 30, y: 830 };
 const kMaxDifferingPixels = 8;  // software renderer against the native software frame
 const kMaxGpuDifferingShare = 0.01;  // WebGL against the software frame: filtering and anti-aliasing
+const kFixed = 'size=540x960&step=manual';
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'crossroads-web-test-'));
 let passed = 0, failed = 0;
@@ -59,12 +68,15 @@ function check(ok, what, detail = '') {
   else failed++;
   console.log(`browser: ${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ` (${detail})` : ''}`);
 }
+const results = {};
+
+// ---- helpers ----
 
 // The native frame after `frames` frames of the scene (with a scripted input), as a data URL.
 let shots = 0;
 function nativeScreenshot(scene, frames, script = '') {
   const name = `native-${++shots}`;
-  const args = ['--headless', '--scene', scene, '--frames', String(frames), '--data-dir',
+  const args = ['--headless', '--assets', options.assets, '--scene', scene, '--frames', String(frames), '--data-dir',
     path.join(work, `${name}-data`), '--screenshot', path.join(work, `${name}.png`)];
   if (script) {
     fs.writeFileSync(path.join(work, `${name}.txt`), script);
@@ -74,17 +86,8 @@ function nativeScreenshot(scene, frames, script = '') {
   return 'data:image/png;base64,' + fs.readFileSync(path.join(work, `${name}.png`)).toString('base64');
 }
 
-async function open(browser, url, errors) {
-  const page = await browser.newPage();  // a browser or one of its contexts
-  await page.emulate(kPhone);
-  page.on('pageerror', (e) => errors.push(String(e)));
-  // The page's own errors, and the engine's error lines (its log goes to the console). The browser's note on
-  // a request that failed is not one: the game gets that failure as the request's result.
-  page.on('console', (m) => {
-    const text = m.text();
-    if ((m.type() === 'error' && !text.startsWith('Failed to load resource')) ||
-        /^\[(Error|Exception|Assert)\]/.test(text)) errors.push(text);
-  });
+async function open(target, url, log = newLog()) {
+  const page = await phonePage(target, log);
   await page.goto(url, { waitUntil: 'load' });
   return page;
 }
@@ -92,15 +95,6 @@ async function open(browser, url, errors) {
 // Waits until the game has started (main ran) on a page stepped by hand.
 async function started(page) {
   await page.waitForFunction(() => window.Module && Module.calledRun && Module._crossroads_frames, { timeout: 60000 });
-}
-
-// The screen point (origin bottom-left) as a page point for a touch.
-async function pagePoint(page, x, y) {
-  return page.evaluate((x, y) => {
-    const r = Module.canvas.getBoundingClientRect();
-    return { x: r.left + (x + 0.5) * r.width / Module.canvas.width,
-             y: r.top + (Module.canvas.height - y - 0.5) * r.height / Module.canvas.height };
-  }, x, y);
 }
 
 // A pixel of the frame the canvas shows (read back from WebGL, or the software frame).
@@ -199,6 +193,420 @@ async function edgeWidth(page, box) {
   }, box);
 }
 
+// A request without decoding: status and headers as the server sent them.
+function request(url, headers = {}) {
+  return new Promise((resolve, reject) => {
+    http.get(url, { headers }, (response) => {
+      response.resume();
+      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers }));
+    }).on('error', reject);
+  });
+}
+
+function readBuild(site) {
+  const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+  return JSON.parse(/var CROSSROADS_BUILD = (\{.*?\});\n/.exec(html)[1]);
+}
+
+// Steps a manually stepped page in chunks until `done()` (evaluated in the page) or `frames` ran.
+async function stepUntil(page, done, frames, chunk = 30) {
+  for (let ran = 0; ran < frames; ran += chunk) {
+    await page.evaluate((n) => Module.crossroads.step(n), chunk);
+    if (await page.evaluate(done)) return true;
+  }
+  return false;
+}
+
+const linesOf = (log, re) => log.lines.filter((l) => re.test(l.text));
+
+// ---- 1. the site as served ----
+
+async function checkServed(label, base) {
+  const build = readBuild(options.site);
+  const wasm = base + build.files['crossroads.wasm'].url;
+  const br = await request(wasm, { 'accept-encoding': 'gzip, deflate, br' });
+  check(br.status === 200 && br.headers['content-encoding'] === 'br' && /immutable/.test(br.headers['cache-control']) &&
+    !!br.headers.etag && br.headers['content-type'] === 'application/wasm',
+  `${label}: the hashed wasm comes precompressed (br), with an ETag, cached for good`,
+  `${br.headers['content-encoding']}, ${br.headers['cache-control']}, ${br.headers['content-type']}`);
+  const gz = await request(wasm, { 'accept-encoding': 'gzip' });
+  check(gz.headers['content-encoding'] === 'gzip', `${label}: gzip for a browser without brotli`);
+  const page = await request(base, { 'accept-encoding': 'br' });
+  check(page.status === 200 && /no-cache/.test(page.headers['cache-control']) && !!page.headers.etag,
+    `${label}: the page is revalidated on every visit`, page.headers['cache-control']);
+  const again = await request(base, { 'accept-encoding': 'br', 'if-none-match': page.headers.etag });
+  check(again.status === 304, `${label}: a matching ETag gets 304`, `${again.status}`);
+  const manifest = await request(base + 'manifest.webmanifest');
+  check(/application\/manifest\+json/.test(manifest.headers['content-type'] || ''), `${label}: the manifest's type`,
+    manifest.headers['content-type']);
+}
+
+// ---- 2. first visit, installability, second visit, offline ----
+
+// A first visit throttled on `network`: the time to the first tap and what the server sent once the
+// service worker has its cache. `sent()` gives the server's per-path byte counts.
+async function firstVisit(browser, url, network, sent) {
+  const log = newLog();
+  const page = await phonePage(browser, log);
+  const cdp = await throttle(page, kNetworks[network]);
+  const before = new Map(sent());
+  await page.goto(url, { waitUntil: 'load' });
+  const ms = await firstFrame(page);
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  let bytes = 0;
+  for (const [p, b] of sent()) bytes += b - (before.get(p) || 0);
+  return { page, cdp, log, ms: Math.round(ms), bytes };
+}
+
+async function visits(sent, base, label, { installability = false, offline = null } = {}) {
+  const browser = await launch(puppeteer, options.chromium, path.join(work, `profile-${label}`));
+  try {
+    const first = await firstVisit(browser, base, '9 Mbps / 60 ms', sent);
+    results[`${label}FirstVisitBytes`] = first.bytes;
+    results[`${label}FirstTapMs9Mbps`] = first.ms;
+    check(first.bytes <= kFirstVisitBytes, `${label}: the first visit transfers at most 1.2 MB`,
+      `${(first.bytes / 1e6).toFixed(3)} MB; first tap after ${first.ms} ms on 9 Mbps / 60 ms, CPU / 4`);
+    check(first.log.errors.length === 0, `${label}: the first visit has no console errors`, first.log.errors.join('; '));
+    const info = linesOf(first.log, /^load level 1$/);
+    check(info.length > 0 && info.every((l) => l.type === 'info'), `${label}: the game's info lines are console.info`,
+      info.map((l) => l.type).join());
+    if (installability) {
+      const { installabilityErrors } = await first.cdp.send('Page.getInstallabilityErrors');
+      check(installabilityErrors.length === 0, 'the page is installable (Page.getInstallabilityErrors)',
+        JSON.stringify(installabilityErrors));
+    }
+    // The second visit: the page from the network, everything else from the service worker.
+    const before = new Map(sent());
+    await first.page.reload({ waitUntil: 'load' });
+    await firstFrame(first.page);
+    let wasmAndData = 0;
+    for (const [p, b] of sent()) if (/\.(wasm|data)$/.test(p)) wasmAndData += b - (before.get(p) || 0);
+    check(wasmAndData === 0, `${label}: a second visit downloads no wasm and no data`, `${wasmAndData} bytes`);
+    check(await first.page.evaluate(() => !!navigator.serviceWorker.controller),
+      `${label}: the service worker controls the page`);
+    if (offline) {
+      // Offline: the server is gone and the browser says so.
+      await offline();
+      await first.cdp.send('Network.emulateNetworkConditions',
+        { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+      const log = newLog();
+      const page = await phonePage(browser, log);
+      await page.goto(base, { waitUntil: 'load' }).catch(() => {});
+      const ms = await firstFrame(page, 30000).catch(() => 0);
+      check(ms > 0, 'offline, a reload reaches the start screen', `${Math.round(ms)} ms`);
+      if (ms > 0) {
+        await new Promise((r) => setTimeout(r, 500));
+        const box = await page.evaluate(() => { const r = Module.canvas.getBoundingClientRect(); return [r.width, r.height]; });
+        await page.touchscreen.tap(box[0] / 2, box[1] / 2);
+        const playing = await page.waitForFunction(() => Module.crossroads.frames() > 0, { timeout: 5000 })
+          .then(() => true, () => false);
+        await new Promise((r) => setTimeout(r, 1500));
+        check(playing && linesOf(log, /^start 1$/).length > 0, 'offline, a tap starts the level',
+          log.lines.slice(-3).map((l) => l.text).join(' | '));
+      }
+    }
+    await first.page.close();
+  } finally {
+    await browser.close();
+  }
+}
+
+// ---- 3. a new deployment ----
+
+// A copy of the site whose wasm has other bytes (a custom section), so it has another hashed name.
+function secondBuild(from, to) {
+  fs.cpSync(from, to, { recursive: true });
+  const build = readBuild(to);
+  const old = build.files['crossroads.wasm'].url;
+  const name = Buffer.from('deployment');
+  const payload = Buffer.concat([Buffer.from([name.length]), name, Buffer.from('2')]);
+  const bytes = Buffer.concat([fs.readFileSync(path.join(to, old)), Buffer.from([0, payload.length]), payload]);
+  const url = `crossroads.${crypto.createHash('sha256').update(bytes).digest('hex').slice(0, 12)}.wasm`;
+  for (const suffix of ['', '.br', '.gz']) fs.rmSync(path.join(to, old + suffix), { force: true });
+  fs.writeFileSync(path.join(to, url), bytes);
+  const id = `${build.id.slice(0, 6)}second`;
+  const html = fs.readFileSync(path.join(to, 'index.html'), 'utf8').replaceAll(old, url)
+    .replace(`"id":"${build.id}"`, `"id":"${id}"`);
+  fs.writeFileSync(path.join(to, 'index.html'), html);
+  fs.writeFileSync(path.join(to, 'sw.js'), fs.readFileSync(path.join(to, 'sw.js'), 'utf8').replaceAll(old, url)
+    .replace(`const BUILD = '${build.id}'`, `const BUILD = '${id}'`));
+  for (const f of ['index.html', 'sw.js']) for (const s of ['.br', '.gz']) fs.rmSync(path.join(to, f + s), { force: true });
+  return { oldWasm: old, newWasm: url, oldId: build.id, newId: id };
+}
+
+async function deployment(browser) {
+  const deployed = path.join(work, 'deployed');
+  fs.cpSync(options.site, deployed, { recursive: true });
+  const second = secondBuild(options.site, path.join(work, 'second'));
+  const server = await serve(deployed, 0);
+  const context = await browser.createBrowserContext();
+  try {
+    const log = newLog();
+    const page = await open(context, server.url, log);
+    await firstFrame(page);
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    // The new build goes up in place of the old one.
+    fs.rmSync(deployed, { recursive: true });
+    fs.cpSync(path.join(work, 'second'), deployed, { recursive: true });
+    await page.reload({ waitUntil: 'load' });
+    await firstFrame(page);
+    const caches = await page.waitForFunction((id) => caches.keys().then((k) => k.length === 1 && k[0] === `crossroads-${id}`),
+      { timeout: 30000 }, second.newId).then(() => true, () => false);
+    const cached = await page.evaluate(() => caches.keys().then((keys) => Promise.all(keys.map((k) =>
+      caches.open(k).then((c) => c.keys()).then((rs) => rs.map((r) => new URL(r.url).pathname)))))
+      .then((lists) => lists.flat()));
+    check(server.sent.has(`/${second.newWasm}`), 'a new deployment: the reload runs the new wasm');
+    check(caches && cached.includes(`/${second.newWasm}`) && !cached.includes(`/${second.oldWasm}`),
+      'a new deployment replaces the cache of the old build, never mixed', cached.filter((p) => /wasm/.test(p)).join());
+    check(log.errors.length === 0, 'a new deployment without console errors', log.errors.join('; '));
+  } finally {
+    await context.close();
+    server.closeAllConnections();
+    server.close();
+  }
+}
+
+// ---- 4. sound ----
+
+async function sound(browser, server) {
+  const context = await browser.createBrowserContext();
+  try {
+    const log = newLog();
+    const page = await open(context, `${server.url}?demo=1&scene=scenes/Shooter`, log);
+    await firstFrame(page);
+    const before = await page.evaluate(() => Module.crossroads.audioState());
+    const box = await page.evaluate(() => { const r = Module.canvas.getBoundingClientRect(); return [r.width, r.height]; });
+    // The launcher fires on a click: each shot plays its sound.
+    let peak = 0;
+    for (let i = 0; i < 10 && peak < 0.01; i++) {
+      await page.touchscreen.tap(box[0] / 2, box[1] / 2);
+      for (let j = 0; j < 10 && peak < 0.01; j++) {
+        await new Promise((r) => setTimeout(r, 20));
+        peak = Math.max(peak, await page.evaluate(() => Module.crossroads.audioPeak()));
+      }
+    }
+    const after = await page.evaluate(() => Module.crossroads.audioState());
+    results.audioPeak = Number(peak.toFixed(3));
+    // (Headless Chromium may let the output run before any tap; a phone holds it until the first one.)
+    check(after === 'running', 'after the first tap the audio output runs', `${before} -> ${after}`);
+    check(peak > 0.01, 'a sound that plays is heard in the output', `peak ${peak.toFixed(3)}`);
+    // The page hidden (another tab, the phone locked): what the browser reports, then its event.
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    const hidden = await page.waitForFunction(() => Module.crossroads.audioState() === 'suspended', { timeout: 5000 })
+      .then(() => true, () => false);
+    check(hidden, 'a hidden page is silent (its audio output suspended)');
+    check(log.errors.length === 0, 'sound without console errors', log.errors.join('; '));
+  } finally {
+    await context.close();
+  }
+}
+
+// ---- 5. a level by touch; sideways ----
+
+// Level 1 won by touch: the start screen's tap, then "Umbrella", then "Walk around it" (screen pixels).
+const kLevelTouches = [[63, 270, 480], [120, 270, 188], [400, 270, 92]];
+const kLevelFrames = 700;
+
+async function levelByTouch(browser, server) {
+  const script = kLevelTouches.map(([f, x, y]) => `${f} touch 0 began ${x} ${y}\n${f + 1} touch 0 ended ${x} ${y}\n`).join('');
+  const reference = nativeScreenshot('0', kLevelFrames, script);
+  const context = await browser.createBrowserContext();
+  try {
+    const log = newLog();
+    const page = await open(context, `${server.url}?${kFixed}`, log);
+    await started(page);
+    let at = 0;
+    for (const [frame, x, y] of kLevelTouches) {
+      await page.evaluate((n) => Module.crossroads.step(n), frame - 1 - at);
+      const p = await pagePoint(page, x, y);
+      await page.touchscreen.touchStart(p.x, p.y);
+      await page.evaluate(() => Module.crossroads.step(1));
+      await page.touchscreen.touchEnd();
+      await page.evaluate(() => Module.crossroads.step(1));
+      at = frame + 1;
+    }
+    await page.evaluate((n) => Module.crossroads.step(n), kLevelFrames - at);
+    const diff = await differingPixels(page, reference, 8);
+    check(linesOf(log, /^tttt win$/).length === 1, 'a level played by touch is won');
+    check(gpuMatches(diff), 'its win screen matches the native one', percent(diff));
+    check(log.errors.length === 0, 'the level without console errors', log.errors.join('; '));
+  } finally {
+    await context.close();
+  }
+}
+
+// The frame takes the window's shape: upright it fills a tall phone, sideways the scene widens.
+async function sideways(browser, server) {
+  const context = await browser.createBrowserContext();
+  try {
+    const log = newLog();
+    const page = await open(context, server.url, log);
+    await firstFrame(page);
+    const layout = async () => page.evaluate(async () => {
+      await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => requestAnimationFrame(r))));
+      const r = Module.canvas.getBoundingClientRect();
+      const f = Module.crossroads.readFrame();  // rows top-down
+      const edge = (x) => { const i = ((f.height >> 1) * f.width + x) * 4; return Array.from(f.data.slice(i, i + 3)); };
+      return { css: [r.left, r.top, r.width, r.height], frame: [Module.canvas.width, Module.canvas.height],
+        window: [innerWidth, innerHeight], button: Module.crossroads.smallestButton() * r.height / Module.canvas.height,
+        left: edge(0), right: edge(Module.canvas.width - 1) };
+    });
+    const fills = (l) => l.css[0] === 0 && l.css[1] === 0 && l.css[2] === l.window[0] && l.css[3] === l.window[1] &&
+      Math.abs(l.frame[0] / l.frame[1] - l.window[0] / l.window[1]) < 0.01;
+    const black = (p) => p[0] + p[1] + p[2] < 30;
+    const upright = await layout();
+    await tap(page, upright.frame[0] / 2, upright.frame[1] / 2);  // the start screen's tap: the level's buttons
+    await new Promise((r) => setTimeout(r, 1500));
+    const level = await layout();
+    check(fills(upright), 'upright, the frame fills the tall phone (no bars)', `${upright.frame} in ${upright.window}`);
+    await page.screenshot({ path: path.join(work, 'upright.png') });
+    await page.setViewport(kSideways);
+    const turned = await layout();
+    await page.screenshot({ path: path.join(work, 'sideways.png') });
+    check(fills(turned) && !black(turned.left) && !black(turned.right),
+      'sideways, the frame fills the window and the scene reaches its sides', `${turned.frame} in ${turned.window}, ` +
+      `edges ${turned.left} / ${turned.right}`);
+    results.buttonCssPx = { upright: Math.round(level.button), sideways: Math.round(turned.button) };
+    check(level.button >= kMinButtonCssPx && turned.button >= kMinButtonCssPx,
+      'the level\'s buttons are at least 40 CSS px tall upright and sideways',
+      `${level.button.toFixed(1)} / ${turned.button.toFixed(1)} CSS px`);
+    await page.setViewport(kPhone.viewport);
+    check(log.errors.length === 0, 'turning without console errors', log.errors.join('; '));
+  } finally {
+    await context.close();
+  }
+}
+
+// ---- 6. advertisements, storage ----
+
+function configRoutes(body) {
+  return (request, response) => {
+    if (new URL(request.url, 'http://127.0.0.1').pathname !== '/crossroads-config.json') return false;
+    if (body === null) response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
+    else response.writeHead(200, { 'Content-Type': 'application/json', 'Cache-Control': 'no-cache' }).end(body);
+    return true;
+  };
+}
+
+async function botWithAds(browser) {
+  const server = await serve(options.site, 0, configRoutes(JSON.stringify({ ad_mediation: { sdk_key: 'browser-test' } })));
+  const context = await browser.createBrowserContext();
+  try {
+    const log = newLog();
+    const page = await open(context, `${server.url}?autoplay=3&${kFixed}`, log);
+    await started(page);
+    let shown = 0, closed = 0, showing = false;
+    for (let i = 0; i < 600 && !linesOf(log, /^autoplay: /).length; i++) {
+      await page.evaluate(() => Module.crossroads.step(30));
+      const now = await page.evaluate(() => Module.crossroads.adShowing());
+      if (now && !showing) shown++;
+      if (!now && showing) closed++;
+      showing = now;
+    }
+    const summary = linesOf(log, /^autoplay: /).map((l) => l.text).join();
+    check(/3 of 3 levels won/.test(summary), 'the bot plays three levels in the page', summary);
+    check(shown > 0 && closed === shown, 'advertisements show and are closed by their close button',
+      `${shown} shown, ${closed} closed`);
+    const syncs = await page.evaluate(() => Module.crossroads.syncTimes);
+    let tooClose = 0;
+    for (let i = 1; i < syncs.length; i++) if (!syncs[i].urgent && syncs[i].at - syncs[i - 1].at < kSyncSpacingMs - 5) tooClose++;
+    const seconds = (syncs.length ? syncs[syncs.length - 1].at - syncs[0].at : 0) / 1000;
+    results.indexedDbWrites = { writes: syncs.length, urgent: syncs.filter((s) => s.urgent).length, seconds: Math.round(seconds) };
+    check(syncs.length > 0 && tooClose === 0, 'IndexedDB writes at most once every 2 s (at once on progress)',
+      `${syncs.length} writes (${results.indexedDbWrites.urgent} at once) in ${seconds.toFixed(1)} s`);
+    const wal = await page.evaluate(() => { try { return FS.stat('/data/settings.db-wal').size; } catch { return 0; } });
+    check(wal < 64 * 1024, 'the write-ahead log is folded in before writes', `${wal} bytes`);
+    check(log.errors.length === 0, 'the bot\'s play without console errors', log.errors.join('; '));
+  } finally {
+    await context.close();
+    server.close();
+  }
+}
+
+// ---- 7. bad input ----
+
+async function badInput(browser) {
+  for (const [what, body, expected] of [
+    ['a malformed page configuration', '{"tracker": ', /^web: crossroads-config.json is not a JSON object/],
+    ['a page configuration of another shape', '{"tracker": {"sign_key": "x"}, "extra": 1}', /^web: crossroads-config.json: ignored (tracker.sign_key, extra|extra, tracker.sign_key) /],
+    ['no page configuration', null, /^web: no crossroads-config.json beside the page/],
+  ]) {
+    const server = await serve(options.site, 0, configRoutes(body));
+    const context = await browser.createBrowserContext();
+    const log = newLog();
+    const page = await open(context, server.url, log);
+    const ms = await firstFrame(page, 30000).catch(() => 0);
+    const warned = log.warnings.filter((w) => /crossroads-config/.test(w));
+    const errors = log.errors.filter((e) => !(body === null && e.startsWith('Failed to load resource')));
+    check(ms > 0 && warned.length === 1 && expected.test(warned[0]) && errors.length === 0,
+      `${what}: the defaults, one warning`, warned.join('; ') + errors.join('; '));
+    await context.close();
+    server.close();
+  }
+
+  const server = await serve(options.site, 0);
+  // A damaged database in IndexedDB: kept aside, fresh settings, one error line.
+  {
+    const context = await browser.createBrowserContext();
+    // A page whose game does not start (a bad option) only has the stored folder open.
+    const page = await open(context, `${server.url}?step=never`);
+    await page.waitForFunction(() => window.FS && FS.analyzePath('/data').exists && Module.calledRun !== undefined,
+      { timeout: 60000 });
+    await page.evaluate(() => new Promise((resolve) => {
+      FS.writeFile('/data/settings.db', 'this is not a database, it is a shopping list: eggs, milk, bread.\n'.repeat(40));
+      FS.syncfs(false, resolve);
+    }));
+    await page.close();
+    const log = newLog();
+    const again = await open(context, `${server.url}?${kFixed}`, log);
+    await started(again);
+    await again.evaluate(() => Module.crossroads.step(3));
+    const aside = await again.evaluate(() => FS.readdir('/data').filter((f) => /damaged/.test(f)));
+    check(log.errors.length === 1 && /settings: .* kept as /.test(log.errors[0]) && aside.length > 0,
+      'a damaged database in IndexedDB: kept aside, fresh settings, one error line', log.errors.join('; '));
+    await context.close();
+  }
+  // A full quota: one error line, the game goes on, the next write stores it.
+  {
+    const context = await browser.createBrowserContext();
+    const log = newLog();
+    const page = await phonePage(context, log);
+    await page.evaluateOnNewDocument(() => {
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (...args) {
+        if (window.quotaFull) throw new DOMException('the quota is used up', 'QuotaExceededError');
+        return put.apply(this, args);
+      };
+    });
+    await page.goto(`${server.url}?${kFixed}`, { waitUntil: 'load' });
+    await started(page);
+    await page.evaluate(() => { window.quotaFull = true; });
+    const storedBefore = await page.evaluate(() => Module.crossroads.storedCount);
+    await page.evaluate(() => Module.crossroads.step(60));
+    await page.evaluate(() => Module.crossroadsSyncStorage(true));
+    // The write fails, and so does the retry while the quota stays full.
+    await page.waitForFunction(() => Module.crossroads.failedCount >= 2, { timeout: 20000 }).catch(() => {});
+    await page.evaluate(() => Module.crossroads.step(60));
+    const stepped = await page.evaluate(() => Module.crossroads.frames());
+    const failing = log.errors.slice();
+    await page.evaluate(() => { window.quotaFull = false; });
+    const stored = await page.waitForFunction((n) => Module.crossroads.storedCount > n, { timeout: 15000 }, storedBefore)
+      .then(() => true, () => false);
+    check(failing.length === 1 && /could not be stored/.test(failing[0]) && stepped >= 120,
+      'a full quota: one error line, the game goes on', failing.join('; '));
+    check(stored && log.lines.some((l) => /^web: the data is stored again/.test(l.text)), 'a full quota: stored on a later try');
+    await context.close();
+  }
+  server.close();
+}
+
+// ---- 8. frames against the native ones, web requests ----
+
 // What the page's web requests talk to. /net/slow answers after a few seconds (or when the test ends).
 const held = new Set();
 function netRoutes(request, response) {
@@ -220,40 +628,17 @@ function netRoutes(request, response) {
   return true;
 }
 
-const results = {};
-const server = await serve(options.site, 0);
-const netServer = options.checks ? await serve(options.checks, 0, netRoutes) : null;
-// No GPU here: WebGL 2 comes from Chromium's software path (SwiftShader), which it wants opted into for
-// the trusted page of this test (127.0.0.1 only).
-const args = ['--headless', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--mute-audio'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root cannot use the sandbox
-const browser = await puppeteer.launch({
-  executablePath: options.chromium, headless: true, args, userDataDir: path.join(work, 'profile'),
-});
-try {
+async function framesAgainstNative(browser, server) {
   const reference = nativeScreenshot('scenes/Gallery', kTap.frames,
     `${kTap.began} touch 0 began ${kTap.x} ${kTap.y}\n${kTap.ended} touch 0 ended ${kTap.x} ${kTap.y}\n`);
-
-  // 1. The start-up scene.
+  const url = `${server.url}?demo=1&scene=scenes/Gallery&${kFixed}`;
   {
-    const errors = [];
-    const page = await open(browser, server.url, errors);
-    const ms = await page.evaluate(() => Module.crossroads.ready);
-    results.firstFrameMs = Math.round(ms);
-    check(errors.length === 0, 'the start-up scene runs without page errors', errors.join('; '));
-    check(ms > 0, 'the first interactive frame', `${results.firstFrameMs} ms after navigation`);
+    const log = newLog();
+    const context = await browser.createBrowserContext();
+    const page = await open(context, url, log);
+    await started(page);
     const renderer = await page.evaluate(() => Module.crossroads.renderer());
     check(renderer === 'gpu', 'the canvas is drawn with WebGL 2', `renderer: ${renderer}`);
-    await page.close();
-  }
-
-  // 2. The gallery, frame by frame, against the native frame.
-  const url = `${server.url}?scene=scenes/Gallery&step=manual`;
-  {
-    const errors = [];
-    const page = await open(browser, url, errors);
-    await started(page);
     await page.evaluate((n) => Module.crossroads.step(n), kTap.began - 1);
     const at = await pagePoint(page, kTap.x, kTap.y);
     await page.touchscreen.touchStart(at.x, at.y);
@@ -268,12 +653,6 @@ try {
     const button = await pixel(page, kButtonPixel.x, kButtonPixel.y);
     // Blue before, green after one press (a little darker while the pointer rests on it).
     check(button[1] > 140 && button[0] < 80 && button[2] < 100, 'the tap pressed the button', `its colour is ${button}`);
-    // The press was stored after its frame; the page writes the data folder back on its own.
-    const stored = await page.waitForFunction(() => Module.crossroads.storedCount > 0, { timeout: 10000 })
-      .then(() => true, () => false);
-    check(stored, 'the frame that stored the press wrote the data folder back to IndexedDB');
-    check(errors.length === 0, 'the gallery runs without page errors', errors.join('; '));
-
     // The WebGL context lost and given back: the frame is drawn again, textures uploaded again.
     const lost = await page.evaluate(async () => {
       const gl = Module.canvas.getContext('webgl2');
@@ -290,67 +669,59 @@ try {
     const again = await differingPixels(page, reference, 8);
     check(lost === 'restored' && gpuMatches(again), 'a lost WebGL context is restored and the frame drawn again',
       `${lost}; ${percent(again)}`);
-
-    // Turned sideways, the frame keeps its aspect and fits the window (bars on the sides).
-    await page.setViewport({ ...kPhone.viewport, width: kPhone.viewport.height, height: kPhone.viewport.width,
-      isLandscape: true });
-    const box = await page.evaluate(async () => {
-      await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));  // the resize is handled
-      const r = Module.canvas.getBoundingClientRect();
-      return { w: r.width, h: r.height, left: r.left, top: r.top, vw: innerWidth, vh: innerHeight };
-    });
-    check(box.h <= box.vh && box.w <= box.vw && Math.abs(box.w / box.h - 540 / 960) < 0.01 && box.left > 0,
-      'sideways the frame fits the window and keeps its aspect', `${Math.round(box.w)}x${Math.round(box.h)} in ${box.vw}x${box.vh}`);
-    await page.setViewport(kPhone.viewport);
-
-    // 3. A reload keeps the stored press count.
+    await page.evaluate(() => Module.crossroads.store());
+    check(log.errors.length === 0, 'the gallery runs without page errors', log.errors.join('; '));
+    // A reload keeps the stored press count.
     await page.reload({ waitUntil: 'load' });
     await started(page);
     await page.evaluate(() => Module.crossroads.step(3));
     const kept = await pixel(page, kButtonPixel.x, kButtonPixel.y);
     check(kept.join() === '46,160,67', 'a reload keeps the stored press count', `the button is ${kept}`);
-    await page.close();
+    await context.close();
   }
 
-  // 4. Every scene, frame for frame, each in a fresh profile (the native runs start with no data either).
-  const scenes = fs.readdirSync(fileURLToPath(new URL('../../../assets/scenes', import.meta.url)))
+  // Every demo scene, frame for frame, each in a fresh profile (the native runs start with no data either).
+  const scenes = fs.readdirSync(path.join(options.assets, 'scenes'))
     .filter((f) => f.endsWith('.scene')).map((f) => `scenes/${f.replace(/\.scene$/, '')}`);
   for (const scene of scenes) {
-    const errors = [];
+    const log = newLog();
     const context = await browser.createBrowserContext();
-    const page = await open(context, `${server.url}?scene=${scene}&step=manual`, errors);
+    const page = await open(context, `${server.url}?demo=1&scene=${scene}&${kFixed}`, log);
     await started(page);
     await page.evaluate(() => Module.crossroads.step(30));
     const diff = await differingPixels(page, nativeScreenshot(scene, 30), 8);
+    const errors = log.errors.filter((e) => !e.startsWith('Failed to load resource'));
     check(errors.length === 0 && gpuMatches(diff), `${scene} matches its native frame`,
       errors.length ? errors.join('; ') : percent(diff));
     await context.close();
   }
 
-  // 5. The gallery running freely: what a frame costs in the page.
+  // The gallery running freely: what a frame costs in the page.
   {
-    const errors = [];
-    const page = await open(browser, `${server.url}?scene=scenes/Gallery`, errors);
-    await page.evaluate(() => Module.crossroads.ready);
-    await new Promise((r) => setTimeout(r, 3000));
-    const stats = await page.evaluate(() => ({ frames: Module.crossroads.frames(), busy: Module.crossroads.busyMsPerFrame() }));
-    results.freeFrames = stats.frames;
-    results.busyMsPerFrame = Number(stats.busy.toFixed(2));
-    check(stats.frames > 30, 'the gallery runs on animation frames', `${stats.frames} frames in 3 s, ` +
-      `${results.busyMsPerFrame} ms of game work per frame`);
-    await page.close();
+    const context = await browser.createBrowserContext();
+    const page = await open(context, `${server.url}?demo=1&scene=scenes/Gallery`);
+    await firstFrame(page);
+    const start = await page.evaluate(() => Module.crossroads.frames());
+    await page.waitForFunction((n) => Module.crossroads.frames() >= n, { timeout: 30000 }, start + 60);
+    const busy = await page.evaluate(() => Module.crossroads.busyMsPerFrame());
+    results.busyMsPerFrame = Number(busy.toFixed(2));
+    check(busy > 0, 'the gallery runs on animation frames', `${results.busyMsPerFrame} ms of game work per frame`);
+    await context.close();
   }
+}
 
-  // 7. A phone at its own pixels, its CPU throttled 4x (a mid-range phone).
+// ---- 9. a phone at its own pixels, its CPU throttled 4x (a mid-range phone) ----
+
+async function phoneAtItsOwnPixels(browser, server) {
   {
     const errors = [];
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
-    await page.emulate(kDevicePhone);
+    await page.emulate(kPhone);
     page.on('pageerror', (e) => errors.push(String(e)));
     const cdp = await page.createCDPSession();
     await page.goto(server.url, { waitUntil: 'load' });
-    await page.evaluate(() => Module.crossroads.ready);
+    await firstFrame(page);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
     const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height,
       Module.canvas.getBoundingClientRect().width, Module.canvas.getBoundingClientRect().height]);
@@ -388,12 +759,15 @@ try {
     check(errors.length === 0, 'the phone at its own pixels runs without page errors', errors.join('; '));
     await context.close();
   }
+}
 
-  // 8. The software renderer, pixel for pixel against the native frame.
+// ---- 10. the software renderer, pixel for pixel against the native frame ----
+
+async function softwareRenderer(browser, server) {
   {
-    const errors = [];
+    const log = newLog();
     const context = await browser.createBrowserContext();
-    const page = await open(context, `${server.url}?scene=scenes/Gallery&step=manual&renderer=software`, errors);
+    const page = await open(context, `${server.url}?demo=1&scene=scenes/Gallery&${kFixed}&renderer=software`, log);
     await started(page);
     await page.evaluate(() => Module.crossroads.step(30));
     const renderer = await page.evaluate(() => Module.crossroads.renderer());
@@ -402,9 +776,11 @@ try {
       'renderer=software draws the native frame', `${renderer}, ${diff.count} pixels differ`);
     await context.close();
   }
+}
 
-  // 6. Web requests in the page.
-  if (netServer) {
+async function webRequests(browser) {
+  const netServer = await serve(options.checks, 0, netRoutes);
+  try {
     const errors = [];
     const lines = [];
     const page = await browser.newPage();
@@ -421,16 +797,49 @@ try {
     check(lines.some((l) => /passed, 0 failed$/.test(l)) && errors.length === 0, 'every web request finished',
       errors.join('; '));
     await page.close();
-  }
-} finally {
-  await browser.close();
-  for (const timer of held) clearTimeout(timer);
-  if (netServer) {
+  } finally {
+    for (const timer of held) clearTimeout(timer);
     netServer.closeAllConnections();
     netServer.close();
   }
+}
+
+// ---- the run ----
+
+let nginx = null;
+const server = await serve(options.site, 0);
+const browser = await launch(puppeteer, options.chromium, path.join(work, 'profile'));
+try {
+  await checkServed('serve.mjs', server.url);
+  nginx = await startNginx({ nginx: options.nginx, site: options.site, sample: path.join(here, '..', 'nginx-site.conf'),
+    work: path.join(work, 'nginx') });
+  await checkServed('nginx', nginx.url);
+
+  const visitServer = await serve(options.site, 0);
+  await visits(() => visitServer.sent, visitServer.url, 'serve', {
+    installability: true,
+    offline: () => { visitServer.closeAllConnections(); visitServer.close(); },
+  });
+  await visits(() => nginx.sent(), nginx.url, 'nginx');
+  await deployment(browser);
+  await sound(browser, server);
+  await levelByTouch(browser, server);
+  await sideways(browser, server);
+  await botWithAds(browser);
+  await badInput(browser);
+  await framesAgainstNative(browser, server);
+  await phoneAtItsOwnPixels(browser, server);
+  await softwareRenderer(browser, server);
+  if (options.checks) await webRequests(browser);
+} catch (error) {
+  check(false, 'the browser test ran to its end', error.stack || String(error));
+} finally {
+  await browser.close();
+  if (nginx) await nginx.stop();
+  server.closeAllConnections();
   server.close();
-  fs.rmSync(work, { recursive: true, force: true });
+  if (process.env.CROSSROADS_WEB_TEST_KEEP) console.log(`browser: kept ${work}`);
+  else fs.rmSync(work, { recursive: true, force: true });
 }
 console.log(`browser: ${JSON.stringify(results)}`);
 console.log(`browser: ${passed} passed, ${failed} failed`);

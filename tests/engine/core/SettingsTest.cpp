@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -187,6 +188,29 @@ TEST_F(SettingsTest, ASmallFullOrReadOnlyDiskKeepsTheProgress) {
         EXPECT_EQ(CountLogged("settings: "), 1);
         EXPECT_EQ(CountLogged("settings: cannot save: " + path + " can only be read"), 1);
     }
+}
+
+// What a copy of the data folder (the browser's IndexedDB write-back) relies on: after a checkpoint the
+// database file alone holds every committed value and the log is empty.
+TEST(SettingsCheckpointTest, FoldsTheLogIntoTheDatabaseAndEmptiesIt) {
+    const std::string dir = test::MakeTempDir("settings-checkpoint-");
+    const std::string path = dir + "/settings.db";
+    {
+        Settings settings(path);
+        for (int i = 0; i < 50; ++i) {
+            settings.Put("key" + std::to_string(i), i);
+            ASSERT_TRUE(settings.Commit());
+        }
+        ASSERT_GT(std::filesystem::file_size(path + "-wal"), 0u);
+        ASSERT_TRUE(settings.Checkpoint());
+        EXPECT_EQ(std::filesystem::file_size(path + "-wal"), 0u);
+        // The database alone, as a copy taken now would have it.
+        std::filesystem::copy_file(path, dir + "/copy.db");
+    }
+    Settings copy(dir + "/copy.db");
+    EXPECT_EQ(copy.Int("key49", -1), 49);
+    EXPECT_EQ(copy.Int("key0", -1), 0);
+    test::RemoveTree(dir);
 }
 
 bool DatabaseIntact(const std::string& path) {

@@ -162,6 +162,16 @@ TEST_F(OrbTrackerTest, KeepsRetryingWhileTheBackendRejectsTheSignature) {
     for (double p : Pauses("Error when sending track: ", "Sending track: ")) ExpectPause(p, 5.0);
 }
 
+TEST_F(OrbTrackerTest, SendsNothingWithoutAnEndpointAndKeepsTheQueue) {
+    auto tracker = MakeTracker();
+    tracker->baseUrl = "";  // a page without a configured endpoint
+    for (int i = 0; i < 3; ++i) tracker->Track("e" + std::to_string(i), 0, {});
+    Step(60 * 60);  // a minute of frames: many send intervals and retry delays
+    EXPECT_TRUE(Lines("Sending track: ").empty());
+    EXPECT_EQ(server_->stats().requests, 0);
+    EXPECT_EQ(tracker->queue().size(), 3u);
+}
+
 TEST_F(OrbTrackerTest, SendsNonPersistentEventsButNeverWritesThem) {
     server_->SetFaults(1, 0, 0);  // nothing goes through yet
     auto tracker = MakeTracker();
