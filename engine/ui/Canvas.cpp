@@ -22,7 +22,7 @@ std::vector<Canvas*>& Live() {
 }  // namespace
 
 RectTransform* EnsureRectTransform(GameObject& object) {
-    if (auto* rt = dynamic_cast<RectTransform*>(object.transform())) return rt;
+    if (auto* rt = AsRectTransform(object.transform())) return rt;
     return object.AddComponent<RectTransform>().get();
 }
 
@@ -48,19 +48,28 @@ void Canvas::OnDestroy() {
 }
 
 RectTransform* Canvas::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return AsRectTransform(transform());
 }
+
+namespace {
+// The object's first canvas (like GetComponent<Canvas>, without a type cast per component).
+Canvas* CanvasOn(const GameObject& object) {
+    for (Component* c : object.components())
+        if (c->kind() == ComponentKind::Canvas) return static_cast<Canvas*>(c);
+    return nullptr;
+}
+}  // namespace
 
 bool Canvas::isRootCanvas() const {
     for (Transform* t = transform()->parent(); t; t = t->parent())
-        if (auto c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return false;
+        if (Canvas* c = CanvasOn(*t->gameObject()); c && c->enabled()) return false;
     return true;
 }
 
 Canvas* Canvas::rootCanvas() const {
     const Canvas* root = this;
     for (Transform* t = transform()->parent(); t; t = t->parent())
-        if (auto c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) root = c.get();
+        if (Canvas* c = CanvasOn(*t->gameObject()); c && c->enabled()) root = c;
     return const_cast<Canvas*>(root);
 }
 
