@@ -26,7 +26,7 @@ class Transform;
 // The base types that per-frame walks look for among an object's components (the UI's drawing and hit
 // passes visit every component of every widget): they test this tag instead of a run-time type cast.
 // A type derived from one of them carries its base's tag.
-enum class ComponentKind : uint8_t { Other, Canvas, CanvasGroup, RectMask, Graphic };
+enum class ComponentKind : uint8_t { Other, Canvas, CanvasScaler, CanvasGroup, RectMask, Graphic };
 
 class Component : public Object {
 public:

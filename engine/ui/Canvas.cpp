@@ -9,6 +9,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ComponentKinds.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
@@ -51,25 +52,18 @@ RectTransform* Canvas::rectTransform() const {
     return AsRectTransform(transform());
 }
 
-namespace {
-// The object's first canvas (like GetComponent<Canvas>, without a type cast per component).
-Canvas* CanvasOn(const GameObject& object) {
-    for (Component* c : object.components())
-        if (c->kind() == ComponentKind::Canvas) return static_cast<Canvas*>(c);
-    return nullptr;
-}
-}  // namespace
-
 bool Canvas::isRootCanvas() const {
     for (Transform* t = transform()->parent(); t; t = t->parent())
-        if (Canvas* c = CanvasOn(*t->gameObject()); c && c->enabled()) return false;
+        if (Canvas* c = FirstOfKind<Canvas>(*t->gameObject(), ComponentKind::Canvas); c && c->enabled())
+            return false;
     return true;
 }
 
 Canvas* Canvas::rootCanvas() const {
     const Canvas* root = this;
     for (Transform* t = transform()->parent(); t; t = t->parent())
-        if (Canvas* c = CanvasOn(*t->gameObject()); c && c->enabled()) root = c;
+        if (Canvas* c = FirstOfKind<Canvas>(*t->gameObject(), ComponentKind::Canvas); c && c->enabled())
+            root = c;
     return const_cast<Canvas*>(root);
 }
 
@@ -114,7 +108,9 @@ bool Canvas::ScreenToWorld(Vector2 screen, const Transform& plane, Vector3& worl
 void Canvas::FitToScreen() {
     RectTransform* rt = rectTransform();
     if (!rt || renderMode == RenderMode::WorldSpace) return;
-    if (auto scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) scaler->Handle();
+    if (auto* scaler = FirstOfKind<CanvasScaler>(*gameObject(), ComponentKind::CanvasScaler);
+        scaler && scaler->enabled())
+        scaler->Handle();
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     float s = scaleFactor_;
     rt->SetLocalRotation(Quaternion::identity());

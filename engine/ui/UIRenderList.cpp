@@ -135,6 +135,7 @@ void UIRenderList::Walk(Transform* t, State st, size_t batch, bool isRoot) {
                 if (!graphic) graphic = static_cast<Graphic*>(c);
                 break;
             case ComponentKind::Other:
+            case ComponentKind::CanvasScaler:
                 break;
         }
     }
