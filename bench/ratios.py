@@ -59,15 +59,16 @@ def main(paths):
     peer = value(runs, "BM_JsonParse_RapidJSON/0", "real_time")
     r = ratio(ours, peer)
     rows.append(("JSON parse 1 MB mixed (ms)", fmt(ours and ours / 1e6), "RapidJSON " + fmt(peer and peer / 1e6),
-                 fmt(r) + "x", "<= 2x", verdict(None if r is None else r <= 2)))
+                 fmt(r) + "x", "<= 1.5x", verdict(None if r is None else r <= 1.5)))
 
     speeds = []
     for kb, label in ((10, "10 KB"), (1000, "1 MB"), (20000, "20 MB")):
         o = value(runs, f"BM_JsonParseBySize_OrbJSON/{kb}", "bytes_per_second")
         p = value(runs, f"BM_JsonParseBySize_RapidJSON/{kb}", "bytes_per_second")
         speeds.append(o)
+        r = ratio(p, o)
         rows.append((f"JSON parse MB/s at {label}", fmt(o and o / 1e6, 0), "RapidJSON " + fmt(p and p / 1e6, 0),
-                     fmt(ratio(p, o)) + "x slower", "", ""))
+                     fmt(r) + "x the time", "<= 1.5x", verdict(None if r is None else r <= 1.5)))
     flat = None if None in speeds else max(speeds) / min(speeds)
     rows.append(("JSON parse speed, fastest/slowest size", fmt(flat), "", "", "<= 1.25",
                  verdict(None if flat is None else flat <= 1.25)))
@@ -75,14 +76,14 @@ def main(paths):
     o = value(runs, "BM_JsonParse_OrbJSON/0", "heap_per_byte")
     p = value(runs, "BM_JsonParse_RapidJSON/0", "heap_per_byte")
     rows.append(("JSON tree heap per text byte (1 MB text)", fmt(o), "RapidJSON " + fmt(p), fmt(ratio(o, p)) + "x",
-                 "<= 3", verdict(None if o is None else o <= 3)))
+                 "<= 2.5", verdict(None if o is None else o <= 2.5)))
 
     for n in (1000, 10000, 100000):
         o = value(runs, f"BM_FrameOfUpdatingObjects/{n}", "ns_per_object")
         p = value(runs, f"BM_FrameOfUpdatingObjects_PlainArray/{n}", "ns_per_object")
         h = value(runs, f"BM_FrameOfUpdatingObjects/{n}", "heap_per_object")
-        goal = "<= 12" if n == 100000 else ""
-        ok = None if n != 100000 or o is None else o <= 12
+        goal = "<= 8, <= 300 heap B" if n == 100000 else ""
+        ok = None if n != 100000 or o is None or h is None else o <= 8 and h <= 300
         rows.append((f"frame ns/object at {n} ({fmt(h, 0)} heap B/object)", fmt(o), "plain loop " + fmt(p),
                      fmt(ratio(o, p)) + "x", goal, verdict(ok)))
 
@@ -91,7 +92,7 @@ def main(paths):
         p = value(runs, f"BM_Animate_TweenyToTransforms/{n}", "ns_per_value")
         r = ratio(o, p)
         rows.append((f"eased animation ns/value at {n}", fmt(o), "tweeny->transforms " + fmt(p), fmt(r) + "x",
-                     "< 1x", verdict(None if r is None else r < 1)))
+                     "<= 0.7x", verdict(None if r is None else r <= 0.7)))
 
     for which, label in ((0, "text"), (1, "binary")):
         o = value(runs, f"BM_LzfCompress_Orb_raw/{which}", "bytes_per_second")

@@ -23,6 +23,11 @@ namespace engine {
 class GameObject;
 class Transform;
 
+// The base types that per-frame walks look for among an object's components (the UI's drawing and hit
+// passes visit every component of every widget): they test this tag instead of a run-time type cast.
+// A type derived from one of them carries its base's tag.
+enum class ComponentKind : uint8_t { Other, Canvas, CanvasScaler, CanvasGroup, RectMask, Graphic };
+
 class Component : public Object {
 public:
     GameObject* gameObject() const { return gameObject_; }
@@ -63,9 +68,11 @@ public:
 
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
+    ComponentKind kind() const { return kind_; }
 
 protected:
     Component() = default;
+    explicit Component(ComponentKind kind) : kind_(kind) {}
 
 private:
     friend class GameObject;
@@ -77,6 +84,7 @@ private:
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool queuedForStart_ = false;
     bool updatable_ = true;  // transforms never take part in the update loops
+    ComponentKind kind_ = ComponentKind::Other;
     // Where this component sits in the engine's update, late, fixed and start lists (kNoSlot: not in
     // it), and its routines that have not finished: a teardown reaches both without walking the lists.
     static constexpr uint32_t kNoSlot = UINT32_MAX;

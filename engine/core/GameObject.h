@@ -103,12 +103,13 @@ private:
     template <typename T>
     void CollectInChildren(std::vector<Ref<T>>& out, bool includeInactive, bool firstOnly) const;
 
-    std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
+    // What the frame and running actions read of every object comes first: one cache line of it.
+    Transform* transform_ = nullptr;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
-    Transform* transform_ = nullptr;
+    int layer_ = 0;
+    std::string name_;
+    std::string tag_ = "Untagged";
     Scene* scene_ = nullptr;
     std::vector<Component*> components_;
     std::vector<std::unique_ptr<Component>> owned_;

@@ -176,6 +176,7 @@ void Transform::Adopt(Transform& from) {
     for (Transform* c : children_) c->parent_ = this;
     if (parent_) std::replace(parent_->children_.begin(), parent_->children_.end(), &from, this);
     from.parent_ = nullptr;
+    for (Transform* c : children_) c->OnParentReplaced();
 }
 
 }  // namespace engine

@@ -20,6 +20,10 @@ class Transform : public Component {
 public:
     Transform();
 
+    // Whether this is the UI's rectangle transform. Layout walks parent chains on every frame; it tests
+    // this flag instead of a run-time type cast.
+    bool isRectTransform() const { return isRect_; }
+
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
@@ -72,7 +76,12 @@ public:
     virtual void OnTransformChanged() {}
 
 protected:
+    struct RectKind {};
+    explicit Transform(RectKind) : isRect_(true) {}
     void Changed() { OnTransformChanged(); }
+    // Raised on each child when a replacement transform takes the children over: their parent changed
+    // without a change of their own local values, so nothing else tells them.
+    virtual void OnParentReplaced() {}
 
 private:
     friend class GameObject;
@@ -84,6 +93,7 @@ private:
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    bool isRect_ = false;
 };
 
 }  // namespace engine

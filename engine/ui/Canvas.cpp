@@ -9,6 +9,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ComponentKinds.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
@@ -22,7 +23,7 @@ std::vector<Canvas*>& Live() {
 }  // namespace
 
 RectTransform* EnsureRectTransform(GameObject& object) {
-    if (auto* rt = dynamic_cast<RectTransform*>(object.transform())) return rt;
+    if (auto* rt = AsRectTransform(object.transform())) return rt;
     return object.AddComponent<RectTransform>().get();
 }
 
@@ -48,19 +49,21 @@ void Canvas::OnDestroy() {
 }
 
 RectTransform* Canvas::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return AsRectTransform(transform());
 }
 
 bool Canvas::isRootCanvas() const {
     for (Transform* t = transform()->parent(); t; t = t->parent())
-        if (auto c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return false;
+        if (Canvas* c = FirstOfKind<Canvas>(*t->gameObject(), ComponentKind::Canvas); c && c->enabled())
+            return false;
     return true;
 }
 
 Canvas* Canvas::rootCanvas() const {
     const Canvas* root = this;
     for (Transform* t = transform()->parent(); t; t = t->parent())
-        if (auto c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) root = c.get();
+        if (Canvas* c = FirstOfKind<Canvas>(*t->gameObject(), ComponentKind::Canvas); c && c->enabled())
+            root = c;
     return const_cast<Canvas*>(root);
 }
 
@@ -105,7 +108,9 @@ bool Canvas::ScreenToWorld(Vector2 screen, const Transform& plane, Vector3& worl
 void Canvas::FitToScreen() {
     RectTransform* rt = rectTransform();
     if (!rt || renderMode == RenderMode::WorldSpace) return;
-    if (auto scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) scaler->Handle();
+    if (auto* scaler = FirstOfKind<CanvasScaler>(*gameObject(), ComponentKind::CanvasScaler);
+        scaler && scaler->enabled())
+        scaler->Handle();
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     float s = scaleFactor_;
     rt->SetLocalRotation(Quaternion::identity());

@@ -6,6 +6,7 @@
 #include "engine/core/ComponentBinder.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ComponentKinds.h"
 
 namespace engine {
 
@@ -34,7 +35,7 @@ float CanvasScaler::ComputeScaleFactor(Vector2 screen) const {
 }
 
 void CanvasScaler::Handle() {
-    auto canvas = GetComponent<Canvas>();
+    auto* canvas = FirstOfKind<Canvas>(*gameObject(), ComponentKind::Canvas);
     if (!canvas || !canvas->isRootCanvas()) return;
     canvas->SetScaleFactor(
         ComputeScaleFactor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}));

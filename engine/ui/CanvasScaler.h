@@ -18,6 +18,7 @@ class ComponentBinder;
 
 class CanvasScaler : public Component {
 public:
+    CanvasScaler() : Component(ComponentKind::CanvasScaler) {}
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, ConstantPhysicalSize };
     enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 

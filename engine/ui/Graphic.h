@@ -20,6 +20,7 @@ class RectTransform;
 
 class Graphic : public Component {
 public:
+    Graphic() : Component(ComponentKind::Graphic) {}
     Color color = Color::white();
     bool raycastTarget = true;
 

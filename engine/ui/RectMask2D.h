@@ -10,6 +10,7 @@ class ComponentBinder;
 
 class RectMask2D : public Component {
 public:
+    RectMask2D() : Component(ComponentKind::RectMask) {}
     static void Bind(ComponentBinder<RectMask2D>& b);
 };
 

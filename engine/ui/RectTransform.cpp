@@ -4,9 +4,37 @@
 
 namespace engine {
 
+RectTransform* RectTransform::ParentRectTransform() const {
+    return AsRectTransform(parent());
+}
+
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    if (const RectTransform* p = ParentRectTransform()) return p->rect();
     return {};
+}
+
+void RectTransform::InvalidateRect() {
+    if (!rectValid_) return;
+    rectValid_ = false;
+    for (Transform* child : children())
+        if (RectTransform* rt = AsRectTransform(child)) rt->InvalidateRect();
+}
+
+void RectTransform::InvalidateRectTree() {
+    rectValid_ = false;
+    for (Transform* child : children())
+        if (RectTransform* rt = AsRectTransform(child)) rt->InvalidateRectTree();
+}
+
+void RectTransform::SetSizeInputs(Vector2 amin, Vector2 amax, Vector2 size, Vector2 pivot) {
+    bool same = anchorMin_.x == amin.x && anchorMin_.y == amin.y && anchorMax_.x == amax.x &&
+                anchorMax_.y == amax.y && sizeDelta_.x == size.x && sizeDelta_.y == size.y &&
+                pivot_.x == pivot.x && pivot_.y == pivot.y;
+    anchorMin_ = amin;
+    anchorMax_ = amax;
+    sizeDelta_ = size;
+    pivot_ = pivot;
+    if (!same) InvalidateRect();
 }
 
 Vector2 RectTransform::AnchorReference(const Rect& pr) const {
@@ -15,9 +43,13 @@ Vector2 RectTransform::AnchorReference(const Rect& pr) const {
 }
 
 Rect RectTransform::rect() const {
-    Vector2 parentSize = ParentRect().size();
-    Vector2 size = Vector2::Scale(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    if (!rectValid_) {
+        Vector2 parentSize = ParentRect().size();
+        Vector2 size = Vector2::Scale(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
+        rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+        rectValid_ = true;
+    }
+    return rect_;
 }
 
 void RectTransform::GetLocalCorners(Vector3 c[4]) const {
@@ -49,19 +81,31 @@ void RectTransform::Relayout(bool forceChildren) {
     lastSize_ = size;
     if (!resized && !forceChildren) return;
     for (Transform* child : children())
-        if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->Relayout(forceChildren);
+        if (RectTransform* rt = AsRectTransform(child)) rt->Relayout(forceChildren);
 }
 
 void RectTransform::ForceUpdateRectTransforms() {
+    InvalidateRectTree();
     Relayout(true);
 }
 
 void RectTransform::Awake() {
+    parentSeen_ = parent();
+    InvalidateRectTree();
     Relayout(true);
+}
+
+void RectTransform::OnParentReplaced() {
+    parentSeen_ = parent();
+    InvalidateRectTree();
 }
 
 void RectTransform::OnTransformChanged() {
     if (writing_) return;
+    if (parent() != parentSeen_) {
+        parentSeen_ = parent();
+        InvalidateRect();
+    }
     Vector3 lp = localPosition();
     if (laidOut_ && lp.Exactly(lastWritten_)) {
         // Not moved by hand: a new parent, rotation or scale. The anchored layout stays the truth.
@@ -75,16 +119,15 @@ void RectTransform::OnTransformChanged() {
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
-    anchorMin_ = v;
+    SetSizeInputs(v, anchorMax_, sizeDelta_, pivot_);
     Relayout(false);
 }
 void RectTransform::SetAnchorMax(Vector2 v) {
-    anchorMax_ = v;
+    SetSizeInputs(anchorMin_, v, sizeDelta_, pivot_);
     Relayout(false);
 }
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
-    anchorMin_ = min;
-    anchorMax_ = max;
+    SetSizeInputs(min, max, sizeDelta_, pivot_);
     Relayout(false);
 }
 void RectTransform::SetAnchoredPosition(Vector2 v) {
@@ -92,33 +135,30 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
     Relayout(false);
 }
 void RectTransform::SetSizeDelta(Vector2 v) {
-    sizeDelta_ = v;
+    SetSizeInputs(anchorMin_, anchorMax_, v, pivot_);
     Relayout(false);
 }
 void RectTransform::SetPivot(Vector2 v) {
-    pivot_ = v;
+    SetSizeInputs(anchorMin_, anchorMax_, sizeDelta_, v);
     Relayout(true);  // the children's parent rectangle moved relative to our origin
 }
 
 void RectTransform::SetLayout(Vector2 amin, Vector2 amax, Vector2 pos, Vector2 size, Vector2 pivot) {
-    anchorMin_ = amin;
-    anchorMax_ = amax;
+    SetSizeInputs(amin, amax, size, pivot);
     anchoredPosition_ = pos;
-    sizeDelta_ = size;
-    pivot_ = pivot;
     Relayout(true);
 }
 
 void RectTransform::SetOffsetMin(Vector2 v) {
     Vector2 offset = v - offsetMin();
-    sizeDelta_ -= offset;
+    SetSizeInputs(anchorMin_, anchorMax_, sizeDelta_ - offset, pivot_);
     anchoredPosition_ += Vector2::Scale(offset, Vector2::one() - pivot_);
     Relayout(false);
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
     Vector2 offset = v - offsetMax();
-    sizeDelta_ += offset;
+    SetSizeInputs(anchorMin_, anchorMax_, sizeDelta_ + offset, pivot_);
     anchoredPosition_ += Vector2::Scale(offset, pivot_);
     Relayout(false);
 }
@@ -126,7 +166,9 @@ void RectTransform::SetOffsetMax(Vector2 v) {
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     int i = axis == Axis::Horizontal ? 0 : 1;
     Vector2 parentSize = ParentRect().size();
-    sizeDelta_[i] = size - parentSize[i] * (anchorMax_[i] - anchorMin_[i]);
+    Vector2 delta = sizeDelta_;
+    delta[i] = size - parentSize[i] * (anchorMax_[i] - anchorMin_[i]);
+    SetSizeInputs(anchorMin_, anchorMax_, delta, pivot_);
     Relayout(false);
 }
 
@@ -134,9 +176,11 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     int i = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
     bool end = edge == Edge::Top || edge == Edge::Right;
     float anchor = end ? 1.0f : 0.0f;
-    anchorMin_[i] = anchor;
-    anchorMax_[i] = anchor;
-    sizeDelta_[i] = size;
+    Vector2 amin = anchorMin_, amax = anchorMax_, delta = sizeDelta_;
+    amin[i] = anchor;
+    amax[i] = anchor;
+    delta[i] = size;
+    SetSizeInputs(amin, amax, delta, pivot_);
     anchoredPosition_[i] = end ? -inset - size * (1 - pivot_[i]) : inset + size * pivot_[i];
     Relayout(false);
 }

@@ -17,6 +17,11 @@
 // pivot). Local x and y follow from these whenever they or the parent's rectangle change; writing the local
 // position moves the anchored position with it. In data files "position" of a UI object only gives its z:
 // its place comes from the fields "anchorMin", "anchorMax", "anchoredPosition", "sizeDelta", "pivot".
+//
+// rect() is computed once per change: a rectangle keeps it until its own anchors, size delta or pivot, its
+// parent, or an ancestor's rectangle change (the screen size reaches the tree through the root canvas).
+// Fields written straight into the component (data files, copies) count as changed when it wakes or on
+// ForceUpdateRectTransforms().
 #include "engine/core/Transform.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
@@ -28,6 +33,8 @@ class ComponentBinder;
 
 class RectTransform : public Transform {
 public:
+    RectTransform() : Transform(RectKind{}) {}
+
     enum class Axis { Horizontal, Vertical };
     enum class Edge { Left, Right, Top, Bottom };
 
@@ -70,8 +77,19 @@ public:
     void OnTransformChanged() override;
     static void Bind(ComponentBinder<RectTransform>& b);
 
+protected:
+    void OnParentReplaced() override;
+
 private:
+    RectTransform* ParentRectTransform() const;
     Rect ParentRect() const;
+    // Marks the cached rectangle of this one and of the rectangles below stale. A stale rectangle's
+    // descendants are stale too (a rectangle is only computed after its parent's), so the walk stops there.
+    void InvalidateRect();
+    // The same without stopping early: after writes that bypassed the setters.
+    void InvalidateRectTree();
+    // Assigns the inputs of the size; invalidates only when one of them differs.
+    void SetSizeInputs(Vector2 anchorMin, Vector2 anchorMax, Vector2 sizeDelta, Vector2 pivot);
     Vector2 AnchorReference(const Rect& parentRect) const;
     // Writes local x, y from the anchored layout; recurse: also the children (when this size changed, or
     // always when forced).
@@ -86,6 +104,18 @@ private:
     Vector2 lastSize_;
     bool writing_ = false;
     bool laidOut_ = false;
+
+    mutable Rect rect_;
+    mutable bool rectValid_ = false;
+    const Transform* parentSeen_ = nullptr;  // the parent the cached rectangle was computed under
 };
+
+// The transform as a rectangle, or null for a plain one (no run-time type cast).
+inline RectTransform* AsRectTransform(Transform* t) {
+    return t && t->isRectTransform() ? static_cast<RectTransform*>(t) : nullptr;
+}
+inline const RectTransform* AsRectTransform(const Transform* t) {
+    return t && t->isRectTransform() ? static_cast<const RectTransform*>(t) : nullptr;
+}
 
 }  // namespace engine

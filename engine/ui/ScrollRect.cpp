@@ -40,7 +40,7 @@ float ScrollRubberDelta(float over, float viewSize) {
 
 RectTransform* ScrollRect::viewRect() const {
     if (viewport) return viewport.get();
-    return dynamic_cast<RectTransform*>(transform());
+    return AsRectTransform(transform());
 }
 
 void ScrollRect::UpdateBounds() {

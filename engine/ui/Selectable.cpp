@@ -30,8 +30,8 @@ bool Selectable::IsInteractable() const {
     for (Transform* t = transform(); t; t = t->parent()) {
         bool stop = false;
         for (Component* c : t->gameObject()->components()) {
-            auto* g = dynamic_cast<CanvasGroup*>(c);
-            if (!g || !g->enabled()) continue;
+            if (c->kind() != ComponentKind::CanvasGroup || !c->enabled()) continue;
+            auto* g = static_cast<CanvasGroup*>(c);
             if (!g->interactable) return false;
             stop = stop || g->ignoreParentGroups;
         }

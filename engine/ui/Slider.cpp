@@ -64,8 +64,8 @@ void Slider::UpdateVisuals() {
 
 void Slider::UpdateDrag(const PointerEventData& e) {
     RectTransform* area = nullptr;
-    if (handleRect) area = dynamic_cast<RectTransform*>(handleRect->parent());
-    if (!area && fillRect) area = dynamic_cast<RectTransform*>(fillRect->parent());
+    if (handleRect) area = AsRectTransform(handleRect->parent());
+    if (!area && fillRect) area = AsRectTransform(fillRect->parent());
     if (!area) return;
     Vector2 local;
     if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(area, e.position, local)) return;

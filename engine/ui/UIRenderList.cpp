@@ -108,28 +108,39 @@ void UIRenderList::Walk(Transform* t, State st, size_t batch, bool isRoot) {
     Graphic* graphic = nullptr;
     for (Component* c : g->components()) {
         if (!c->enabled()) continue;
-        if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
-            if (group->ignoreParentGroups) {
-                st.alpha = group->alpha;
-                st.blocks = group->blocksRaycasts;
-            } else {
-                st.alpha *= group->alpha;
-                st.blocks = st.blocks && group->blocksRaycasts;
+        switch (c->kind()) {
+            case ComponentKind::CanvasGroup: {
+                auto* group = static_cast<CanvasGroup*>(c);
+                if (group->ignoreParentGroups) {
+                    st.alpha = group->alpha;
+                    st.blocks = group->blocksRaycasts;
+                } else {
+                    st.alpha *= group->alpha;
+                    st.blocks = st.blocks && group->blocksRaycasts;
+                }
+                break;
             }
-        } else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
-            if (!isRoot && canvas->overrideSorting) batch = NewBatch(canvas, st.root);
-        } else if (dynamic_cast<RectMask2D*>(c)) {
-            if (auto* rt = dynamic_cast<RectTransform*>(t)) {
-                Rect box = ScreenBox(*rt, *st.root);
-                st.clip = st.clipped ? Intersect(st.clip, box) : box;
-                st.clipped = true;
-            }
-        } else if (auto* gr = dynamic_cast<Graphic*>(c); gr && !graphic) {
-            graphic = gr;
+            case ComponentKind::Canvas:
+                if (!isRoot && static_cast<Canvas*>(c)->overrideSorting)
+                    batch = NewBatch(static_cast<Canvas*>(c), st.root);
+                break;
+            case ComponentKind::RectMask:
+                if (auto* rt = AsRectTransform(t)) {
+                    Rect box = ScreenBox(*rt, *st.root);
+                    st.clip = st.clipped ? Intersect(st.clip, box) : box;
+                    st.clipped = true;
+                }
+                break;
+            case ComponentKind::Graphic:
+                if (!graphic) graphic = static_cast<Graphic*>(c);
+                break;
+            case ComponentKind::Other:
+            case ComponentKind::CanvasScaler:
+                break;
         }
     }
     if (graphic && !graphic->IsDestroyRequested()) {
-        if (auto* rt = dynamic_cast<RectTransform*>(t)) {
+        if (auto* rt = AsRectTransform(t)) {
             UIDrawItem item;
             item.graphic = graphic;
             Vector3 w[4];

@@ -41,10 +41,6 @@ OrbActionManager::HashElement* OrbActionManager::Find(const engine::Ref<engine::
     return it == targets.end() ? nullptr : it->second;
 }
 
-void OrbActionManager::ActionAllocWithHashElement(HashElement* element) {
-    if (element->ActionStates.capacity() == 0) element->ActionStates.reserve(4);
-}
-
 std::shared_ptr<OrbActionState> OrbActionManager::AddAction(const std::shared_ptr<OrbAction>& action,
                                                             const engine::Ref<engine::GameObject>& target,
                                                             bool paused) {
@@ -61,7 +57,6 @@ std::shared_ptr<OrbActionState> OrbActionManager::AddAction(const std::shared_pt
         targets.emplace(target.identity(), element);
         targetsAvailable = true;
     }
-    ActionAllocWithHashElement(element);
     std::shared_ptr<OrbActionState> state = action->StartAction(target);
     // Starting may run code (an instant action acts when its state is made); the element is still ours: only
     // the tick and the removal operations delete elements, and neither deletes one that is being filled.
@@ -83,7 +78,7 @@ void OrbActionManager::RemoveActionAtIndex(int index, HashElement* element) {
     if (state == element->CurrentActionState && !element->CurrentActionSalvaged)
         element->CurrentActionSalvaged = true;
     KeepCurrentAlive(element, i);
-    element->ActionStates.erase(element->ActionStates.begin() + index);
+    element->ActionStates.erase_at(i);
     --stateCount_;
     // Keeps the tick's loop from skipping or repeating a state when one at or before its position goes.
     if (element->ActionIndex >= index) element->ActionIndex--;

@@ -22,6 +22,7 @@
 #include "orbkit/actions/OrbAction.h"
 #include "orbkit/actions/OrbActionState.h"
 #include "orbkit/actions/OrbFiniteTimeAction.h"
+#include "orbkit/actions/OrbStateList.h"
 #include "orbkit/actions/OrbStatePool.h"
 #include "orbkit/utils/Singleton.h"
 
@@ -31,8 +32,7 @@ class OrbActionManager : public OrbKit::Singleton<OrbActionManager> {
 public:
     // The running states of one target.
     struct HashElement {
-        using StateList = std::vector<std::shared_ptr<OrbActionState>,
-                                      detail::StateAllocator<std::shared_ptr<OrbActionState>>>;
+        using StateList = OrbStateList;
 
         int ActionIndex = 0;  // position of the state being stepped
         StateList ActionStates;
@@ -97,7 +97,6 @@ private:
     HashElement* Find(const engine::Ref<engine::GameObject>& target) const;
     void RemoveActionAtIndex(int index, HashElement* element);
     void DeleteHashElement(HashElement* element);
-    void ActionAllocWithHashElement(HashElement* element);
     void KeepCurrentAlive(HashElement* element, size_t index);
     void PrefetchAhead(size_t i) const;
 

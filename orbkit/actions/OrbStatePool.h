@@ -20,6 +20,10 @@ void* AllocateStateMemory(std::size_t bytes);
 void FreeStateMemory(void* block, std::size_t bytes) noexcept;
 // Whether states come from the free lists (false in sanitizer builds).
 bool StatePoolEnabled();
+// Blocks the calling thread took from the pool and has not released (0 in sanitizer builds). When it
+// drops to 0 the thread's lists are dropped and new blocks are carved from its first chunk again, side by
+// side in the order they are asked for (unless blocks ever crossed threads).
+std::size_t StateBlocksInUse();
 
 template <typename T>
 struct StateAllocator {

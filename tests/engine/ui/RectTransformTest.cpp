@@ -68,6 +68,46 @@ TEST_F(RectTransformTest, StretchedChildrenFollowTheParentsSize) {
     ExpectCorners(*grand, {290, 200}, {300, 210});
 }
 
+// Rectangles are cached: every change that moves one must reach the rectangles read before it.
+TEST_F(RectTransformTest, ReadRectanglesFollowLaterChangesAbove) {
+    auto canvas = GameObject::Find("Canvas")->GetComponent<Canvas>();
+    Screen::SetResolution(800, 600);
+    Canvas::UpdateCanvases();
+    auto* band = GameObject::Create("Band", canvas->transform())->AddComponent<RectTransform>().get();
+    band->SetLayout({0, 0}, {1, 0}, {0, 0}, {-100, 50}, {0.5f, 0});  // the screen's width less 100
+    RectTransform* fill = Child({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f});
+    RectTransform* grand = GameObject::Create("Grand", fill)->AddComponent<RectTransform>().get();
+    grand->SetLayout({0, 0}, {1, 1}, {0, 0}, {-10, -10}, {0.5f, 0.5f});
+    EXPECT_NEAR(band->rect().width, 700, 1e-3f);
+    EXPECT_NEAR(grand->rect().width, 390, 1e-3f);
+
+    Screen::SetResolution(1000, 600);  // the screen, through the root canvas
+    Canvas::UpdateCanvases();
+    EXPECT_NEAR(band->rect().width, 900, 1e-3f);
+
+    parent->SetPivot({0, 0});  // a change two levels up, pivot only: sizes stay
+    EXPECT_NEAR(grand->rect().width, 390, 1e-3f);
+    parent->SetSizeDelta({200, 100});
+    EXPECT_NEAR(grand->rect().width, 190, 1e-3f);
+    EXPECT_NEAR(grand->rect().height, 90, 1e-3f);
+
+    fill->SetParent(band, false);  // a new parent
+    EXPECT_NEAR(grand->rect().width, 890, 1e-3f);
+    EXPECT_NEAR(grand->rect().height, 40, 1e-3f);
+
+    // Under a plain transform a rectangle has only its size delta; when that transform is replaced by a
+    // rectangle, the rectangles below follow the new parent, also on an inactive object (no wake-up yet).
+    auto plain = GameObject::Create("Plain", parent);
+    fill->SetParent(plain->transform(), false);
+    EXPECT_NEAR(grand->rect().width, -10, 1e-3f);
+    plain->SetActive(false);
+    auto* replaced = plain->AddComponent<RectTransform>().get();
+    replaced->SetSizeDelta({60, 30});
+    EXPECT_NEAR(fill->rect().width, 60, 1e-3f);
+    EXPECT_NEAR(grand->rect().width, 50, 1e-3f);
+    EXPECT_NEAR(grand->rect().height, 20, 1e-3f);
+}
+
 TEST_F(RectTransformTest, OffsetsAndEdgeInsetsRewriteSizeAndPosition) {
     RectTransform* rt = Child({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f});
     rt->SetOffsetMin({10, 20});

@@ -369,3 +369,27 @@ TEST(EaseMathTest, DocumentedEndValues) {
 }
 
 }  // namespace
+
+// The sine eases compute their cosine and sine themselves; every float they return must be the one the
+// double-precision libm value rounds to. A stride through all floats of [0, 1] (the whole range passes too,
+// but takes half a minute), plus the ends and the arguments just past pi/2 and pi that 1.0 maps to.
+TEST(EaseMathTest, SineEasesRoundLikeLibm) {
+    auto cosOf = [](float x) { return static_cast<float>(std::cos(static_cast<double>(x))); };
+    auto sinOf = [](float x) { return static_cast<float>(std::sin(static_cast<double>(x))); };
+    int differing = 0;
+    auto check = [&](float t) {
+        const float inOut = -0.5f * (cosOf(E::Pi * t) - 1.0f);
+        const float in = 1.0f - cosOf(t * E::PiOver2);
+        const float out = sinOf(t * E::PiOver2);
+        if (std::bit_cast<uint32_t>(E::SineInOut(t)) != std::bit_cast<uint32_t>(inOut) ||
+            std::bit_cast<uint32_t>(E::SineIn(t)) != std::bit_cast<uint32_t>(in) ||
+            std::bit_cast<uint32_t>(E::SineOut(t)) != std::bit_cast<uint32_t>(out)) {
+            if (++differing <= 5) ADD_FAILURE() << "t = " << t;
+        }
+    };
+    const uint32_t one = std::bit_cast<uint32_t>(1.0f);
+    for (uint32_t bits = 0; bits <= one; bits += 997) check(std::bit_cast<float>(bits));
+    for (uint32_t bits = one - 4096; bits <= one; ++bits) check(std::bit_cast<float>(bits));
+    for (float t : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f, -0.25f, 1.25f, 2.0f}) check(t);
+    EXPECT_EQ(differing, 0);
+}

@@ -2,7 +2,9 @@
 // (counts are exact and deterministic, unlike timings). The mix is the benchmark's: relative and absolute
 // moves, eased moves, sequences of move and scale, and endless rotations, which start a fresh inner state
 // every cycle.
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 
 #include <gtest/gtest.h>
@@ -64,6 +66,31 @@ TEST_F(SteadyTickAllocationTest, AFullEngineFrameWithRunningActionsAllocatesNoth
     const size_t before = test::AllocationCount();
     Step(60);
     EXPECT_EQ(test::AllocationCount() - before, 0u);
+}
+
+// Once every state is gone, the pool carves the next ones side by side again instead of handing out
+// blocks scattered by the earlier runs (which made the next run's tick read from far-apart places).
+TEST(StateMemoryTest, AfterEveryBlockIsReleasedNewBlocksAreCarvedSideBySide) {
+    if (!detail::StatePoolEnabled()) GTEST_SKIP() << "sanitizer build: states come from the plain heap";
+    if (detail::StateBlocksInUse() != 0) GTEST_SKIP() << "states of an earlier test are still alive";
+    constexpr size_t kBlocks = 64;
+    char* first[kBlocks];
+    for (size_t i = 0; i < kBlocks; ++i)
+        first[i] = static_cast<char*>(detail::AllocateStateMemory(i % 2 ? 96 : 128));
+    // Released out of order, one kept back: the lists then hold the rest, reused last-released first.
+    const size_t order[] = {5, 1, 60, 2, 33, 7};
+    for (size_t i : order) detail::FreeStateMemory(first[i], i % 2 ? 96 : 128);
+    EXPECT_EQ(detail::AllocateStateMemory(128), first[2]);
+    detail::FreeStateMemory(first[2], 128);
+    for (size_t i = 0; i < kBlocks; ++i)
+        if (std::find(std::begin(order), std::end(order), i) == std::end(order))
+            detail::FreeStateMemory(first[i], i % 2 ? 96 : 128);
+    EXPECT_EQ(detail::StateBlocksInUse(), 0u);
+    char* again[kBlocks];
+    for (size_t i = 0; i < kBlocks; ++i)
+        again[i] = static_cast<char*>(detail::AllocateStateMemory(i % 2 ? 96 : 128));
+    for (size_t i = 1; i < kBlocks; ++i) EXPECT_EQ(again[i], again[i - 1] + (i % 2 ? 128 : 96)) << i;
+    for (size_t i = 0; i < kBlocks; ++i) detail::FreeStateMemory(again[i], i % 2 ? 96 : 128);
 }
 
 }  // namespace
