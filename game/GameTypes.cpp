@@ -5,6 +5,7 @@
 #include "engine/particles/ParticleTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "game/BaseCallAction.h"
+#include "game/CaptionsOnShow.h"
 #include "game/CharSkinCtrl.h"
 #include "game/CharacterLife.h"
 #include "game/ClearSceneData.h"
@@ -33,6 +34,7 @@ void RegisterTypes() {
     ComponentTypes::Register<GiftBarFill>("GiftBarFill");
     ComponentTypes::Register<CharacterLife>("CharacterLife");
     ComponentTypes::Register<PanelFit>("PanelFit");
+    ComponentTypes::Register<CaptionsOnShow>("CaptionsOnShow");
     ComponentTypes::Register<skinMgr>("skinMgr");
     ComponentTypes::Register<CharSkinCtrl>("CharSkinCtrl");
     ComponentTypes::Register<InitStarter>("InitStarter");
