@@ -2,8 +2,10 @@
 
 #include "engine/core/ComponentBinder.h"
 #include "engine/core/EnumNames.h"
+#include "engine/particles/ParticleTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "game/BaseCallAction.h"
+#include "game/CaptionsOnShow.h"
 #include "game/CharSkinCtrl.h"
 #include "game/CharacterLife.h"
 #include "game/ClearSceneData.h"
@@ -26,11 +28,13 @@ namespace game {
 
 void RegisterTypes() {
     using engine::ComponentTypes;
-    ui::RegisterTypes();  // BtnExtension, the base of the choice buttons
+    ui::RegisterTypes();              // BtnExtension, the base of the choice buttons
+    engine::RegisterParticleTypes();  // the levels' moving effects (prefabs/game/effects)
     ComponentTypes::Register<InitMgr>("InitMgr");
     ComponentTypes::Register<GiftBarFill>("GiftBarFill");
     ComponentTypes::Register<CharacterLife>("CharacterLife");
     ComponentTypes::Register<PanelFit>("PanelFit");
+    ComponentTypes::Register<CaptionsOnShow>("CaptionsOnShow");
     ComponentTypes::Register<skinMgr>("skinMgr");
     ComponentTypes::Register<CharSkinCtrl>("CharSkinCtrl");
     ComponentTypes::Register<InitStarter>("InitStarter");

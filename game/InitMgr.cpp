@@ -24,6 +24,7 @@
 #include "game/TimeLineMgr.h"
 #include "game/levellist/LevelList.h"
 #include "game/skinMgr.h"
+#include "l10n/LocalBase.h"
 
 using engine::Log;
 using engine::Ref;
@@ -40,11 +41,20 @@ LiveManager& Live() {
     return engine::EngineLocal<LiveManager>();
 }
 
+// A screen or button shown during a frame is drawn in that frame, but its captions (a LocalText shows its
+// text when it starts, on the next frame) would still be empty: they are shown at once instead.
+void Show(engine::GameObject* root, bool shown) {
+    if (!root) return;
+    root->SetActive(shown);
+    if (!shown || !root->activeInHierarchy()) return;
+    for (const Ref<OrbKit::LocalBase>& local : root->GetComponentsInChildren<OrbKit::LocalBase>())
+        if (local) local->UpdateLocale();
+}
 void Show(const Ref<engine::GameObject>& root, bool shown) {
-    if (root) root->SetActive(shown);
+    Show(root.get(), shown);
 }
 void Show(const Ref<engine::Button>& button, bool shown) {
-    if (button) button->gameObject()->SetActive(shown);
+    if (button) Show(button->gameObject(), shown);
 }
 
 // A callback that runs on the manager only while it is alive (an advertisement may finish after it).
@@ -325,12 +335,13 @@ void InitMgr::ToLose() {
 
 void InitMgr::ShowLoseScreen() {
     DisableAllUI();
-    Show(loseRoot, true);
+    // The buttons first, so that the screen is fitted to them in the frame it is shown.
     auto director = TimeLineMgr::current();
     const int played = director ? director->timelineIndex : 0;
     Show(retryBtn, played == 1);
     Show(noThanksBtn, played != 1);
     Show(rewardBackBtn, played != 1);
+    Show(loseRoot, true);
 }
 
 void InitMgr::RestartLevel() {

@@ -6,7 +6,16 @@
 #include "engine/core/ComponentBinder.h"
 #include "engine/ui/RectTransform.h"
 
+void PanelFit::OnEnable() {
+    // A screen shown in the middle of a frame is drawn in that frame, before this component has started.
+    Fit();
+}
+
 void PanelFit::LateUpdate() {
+    Fit();
+}
+
+void PanelFit::Fit() {
     auto box = panel ? panel->GetComponent<engine::RectTransform>() : engine::Ref<engine::RectTransform>();
     if (!box) return;
     float lowest = std::numeric_limits<float>::max();

@@ -19,6 +19,9 @@ public:
     std::vector<engine::Ref<engine::GameObject>> items;
     float margin = 48;  // pixels between the lowest shown item and the panel's bottom edge
 
+    // Fits the panel to the items shown now; also when the screen is shown and after every frame.
+    void Fit();
+    void OnEnable() override;
     void LateUpdate() override;
     static void Bind(engine::ComponentBinder<PanelFit>& b);
 };

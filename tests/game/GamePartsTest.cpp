@@ -18,12 +18,15 @@
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
 #include "engine/timeline/Animator.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/BaseCallAction.h"
 #include "game/CharSkinCtrl.h"
 #include "game/ClearSceneData.h"
 #include "game/SendMsgBtn.h"
 #include "game/TimeLineMgr.h"
 #include "game/VizSignals.h"
+#include "l10n/LocalText.h"
 #include "orbkit/services/OrbTracker.h"
 #include "sdk/ads/AdMediation.h"
 #include "tests/game/GameFixture.h"
@@ -100,6 +103,30 @@ TEST_F(GamePartsTest, ASkippedRewardedStepBackBringsTheLoseScreenBack) {
     EXPECT_TRUE(Shown(mgr()->rewardBackBtn));
     EXPECT_TRUE(Shown(mgr()->noThanksBtn));
     EXPECT_EQ(StoredInt("level_lose"), 1);  // shown again, not lost again
+}
+
+// The screen opens in the middle of a frame and is drawn in that frame: its captions and its fitted panel
+// must already be there, not one frame later (when its components start).
+TEST_F(GamePartsTest, TheLoseScreenShowsItsCaptionsAndItsFittedPanelInTheFrameItOpens) {
+    StartAndTap();
+    PressChoice("LeftBtn");
+    Step(100);
+    PressChoice("HideBtn");
+    ASSERT_TRUE(StepUntil([&] { return Shown(mgr()->loseRoot); }, 100));
+    engine::Transform* panel = mgr()->loseRoot->transform()->Find("Panel");
+    ASSERT_TRUE(panel);
+    auto box = panel->gameObject()->GetComponent<engine::RectTransform>();
+    const engine::Vector2 opened = box->sizeDelta();
+    auto captions = mgr()->loseRoot->GetComponentsInChildren<OrbKit::LocalText>();
+    ASSERT_GE(captions.size(), 3u);  // title, message, the shown buttons
+    std::vector<std::string> first;
+    for (const auto& caption : captions) {
+        EXPECT_NE(caption->text()->text, "") << caption->localizationKey;
+        first.push_back(caption->text()->text);
+    }
+    Step(3);
+    EXPECT_EQ(box->sizeDelta(), opened);
+    for (size_t i = 0; i < captions.size(); ++i) EXPECT_EQ(captions[i]->text()->text, first[i]);
 }
 
 TEST_F(GamePartsTest, ChoiceButtonsTakeOnePressPerHalfSecond) {

@@ -14,11 +14,13 @@
 #include "engine/data/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Text.h"
 #include "game/CharacterLife.h"
 #include "game/InitMgr.h"
 #include "game/SendMsgBtn.h"
 #include "game/TimeLineMgr.h"
 #include "game/levellist/LevelList.h"
+#include "l10n/LocalText.h"
 #include "sdk/ads/AdMediation.h"
 #include "tests/game/GameFixture.h"
 #include "tests/support/EngineFixture.h"
@@ -120,6 +122,28 @@ TEST_P(LevelsPlayTest, TheWinningPathWinsInTheGame) {
     ASSERT_TRUE(StepUntil([] { return InitMgr::current()->winRoot->activeInHierarchy(); }, 600)) << name;
     EXPECT_EQ(InitMgr::current()->curLevelIndex, GetParam() + 1);
     ExpectNoErrorLine(name);
+}
+
+// Each choice point on the way shows its question and button captions in the frame it appears (a timeline
+// shows it in the middle of a frame, before its captions' components start).
+TEST_P(LevelsPlayTest, EveryChoicePointHasItsCaptionsInTheFrameItAppears) {
+    const std::string name = Name(GetParam());
+    const std::vector<std::string> path = WinningPath(name);
+    Open(GetParam());
+    for (const std::string& key : path) {
+        ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(ShownChoice(key)); }, 600))
+            << name << ": " << key;
+        int captions = 0;
+        for (auto& local : engine::FindObjectsOfType<OrbKit::LocalText>()) {
+            if (!local->gameObject()->activeInHierarchy() || !local->text()) continue;
+            ++captions;
+            EXPECT_NE(local->text()->text, "")
+                << name << ": '" << local->localizationKey << "' at '" << key << "'";
+        }
+        EXPECT_GE(captions, 2) << name << ": " << key;
+        Choose(key);
+        if (HasFatalFailure()) return;
+    }
 }
 
 // Losing at the last choice point and going back (retry on the first choice, the step back later) shows
