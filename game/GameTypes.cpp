@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentBinder.h"
 #include "engine/core/EnumNames.h"
+#include "engine/particles/ParticleTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "game/BaseCallAction.h"
 #include "game/CharSkinCtrl.h"
@@ -26,7 +27,8 @@ namespace game {
 
 void RegisterTypes() {
     using engine::ComponentTypes;
-    ui::RegisterTypes();  // BtnExtension, the base of the choice buttons
+    ui::RegisterTypes();              // BtnExtension, the base of the choice buttons
+    engine::RegisterParticleTypes();  // the levels' moving effects (prefabs/game/effects)
     ComponentTypes::Register<InitMgr>("InitMgr");
     ComponentTypes::Register<GiftBarFill>("GiftBarFill");
     ComponentTypes::Register<CharacterLife>("CharacterLife");
