@@ -401,6 +401,25 @@ void InitMgr::BackToBeforePlay() {
     DisableAllUI();
     game::ShowInterEvery30s();
     Show(beforePlayUI, true);
+    ShowLevelBehindStartScreen();
+}
+
+// Home after a win: the won level would stand frozen on its last frame behind the start screen. The level
+// the tap will play is put there instead, as when the game starts: its opening held just after its start,
+// the character alive in it. Nothing is stored (the tap loads and marks the level as before), and a replay
+// ends here: the start screen is the player's own level again.
+void InitMgr::ShowLevelBehindStartScreen() {
+    auto director = TimeLineMgr::current();
+    if (!director || director->fsm.state() != TimelineGameStates::Win) return;
+    int index = curLevelIndex;
+    // Past the last level the tap picks a random one; until then the scene just won, from its start.
+    if (index < 1 || index > MAX_LEVEL_INDEX() || !engine::SceneManager::CanLoad(index)) {
+        engine::Scene* playing = engine::SceneManager::GetActiveScene();
+        index = playing ? playing->buildIndex() : 1;
+    }
+    replayLevelIndex_ = 0;
+    isFirstPlayed = true;  // the level's director holds its opening and leaves the start screen up
+    ClearSceneData::LoadLevelByIndex(index);
 }
 
 void InitMgr::ShowBeforePlayUI() {

@@ -160,6 +160,7 @@ private:
     void Ready_Enter();
     void Playing_Enter();
     engine::Routine IWaitRewardBack();
+    void ShowLevelBehindStartScreen();
 
     int skinIndex_ = 0;
     float oldPer_ = 0;

@@ -287,6 +287,63 @@ TEST_F(GameFlowTest, WinningTheLastLevelCountsOnAndLoadsARandomOne) {
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), loaded);
 }
 
+// Home after a win shows the start screen over the level the tap will play, held at its start and alive,
+// never over the won level's frozen last frame; it stores nothing, and the tap plays that level.
+struct HomeCase {
+    const char* what;
+    int stored;    // CURRENT_LEVEL and MAX_LEVEL at the start
+    int replayed;  // a level replayed from the list, or 0
+    int behind;    // the level shown behind the start screen
+};
+
+class HomeAfterAWin : public GameFlowTest, public ::testing::WithParamInterface<HomeCase> {};
+
+TEST_P(HomeAfterAWin, ShowsTheLevelTheTapPlaysHeldAtItsStart) {
+    const HomeCase& c = GetParam();
+    Settings::SetInt("CURRENT_LEVEL", c.stored);
+    Settings::SetInt("MAX_LEVEL", c.stored);
+    Restart();
+    StartAndTap();
+    if (c.replayed) {
+        mgr()->ReplayLevel(c.replayed);
+        ReachNewLevel();
+    }
+    WinLevel();
+    const auto current = StoredInt("CURRENT_LEVEL"), max = StoredInt("MAX_LEVEL");
+    const auto unlocked = StoredInt("UNLOCK" + std::to_string(c.behind));
+    Step(70);
+    Press(mgr()->backToLevelSelct2);
+    ReachNewLevel();
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), c.behind);
+    EXPECT_TRUE(Shown(mgr()->beforePlayUI));
+    EXPECT_FALSE(Shown(mgr()->winRoot));
+    EXPECT_FALSE(mgr()->IsReplaying());
+    auto director = TimeLineMgr::current();
+    EXPECT_EQ(director->fistDir->state(), engine::TimelinePlayState::Paused);
+    EXPECT_NEAR(director->fistDir->time(), 0.1, 0.02);
+    // What is behind the start screen is shown, not played: nothing stored changes until the tap.
+    EXPECT_EQ(StoredInt("CURRENT_LEVEL"), current);
+    EXPECT_EQ(StoredInt("MAX_LEVEL"), max);
+    EXPECT_EQ(StoredInt("UNLOCK" + std::to_string(c.behind)), unlocked);
+
+    Press(mgr()->tapToStart);
+    ReachNewLevel();
+    EXPECT_FALSE(Shown(mgr()->beforePlayUI));
+    EXPECT_EQ(TimeLineMgr::current()->fistDir->state(), engine::TimelinePlayState::Playing);
+    if (c.behind <= kFixtureLevels - 1) {
+        EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), c.behind);
+        EXPECT_EQ(StoredInt("UNLOCK" + std::to_string(c.behind)), 1);
+        WinLevel();
+        EXPECT_EQ(StoredInt("CURRENT_LEVEL"), c.behind + 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HomeAfterAWin,
+                         ::testing::Values(HomeCase{"OwnLevel", 1, 0, 2}, HomeCase{"Replay", 5, 3, 5},
+                                           // past the last level the tap picks a random level
+                                           HomeCase{"LastLevel", 28, 0, 28}),
+                         [](const ::testing::TestParamInfo<HomeCase>& info) { return info.param.what; });
+
 TEST_F(GameFlowTest, LoadLevelFallsBackToLevelOne) {
     StartGame();
     mgr()->LoadLevel(-3);
