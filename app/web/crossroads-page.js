@@ -255,8 +255,12 @@
     if (loading) loading.style.display = 'none';
     // The service worker keeps this build for offline play; registered once the game runs, so it takes
     // the files from the HTTP cache instead of downloading them a second time.
+    // Each visit also asks for the worker's script again (update): a new deployment is cached and takes over
+    // on this visit rather than whenever the browser next looks by itself.
     if ('serviceWorker' in navigator && location.protocol !== 'file:')
-      navigator.serviceWorker.register('sw.js').catch(function (e) {
+      navigator.serviceWorker.register('sw.js').then(function (registration) {
+        registration.update().catch(function () {});  // offline: nothing new to find, the cached build plays
+      }, function (e) {
         console.warn('web: no offline play: the service worker was refused (' + e.message + ')');
       });
     Module.crossroads.firstFrameMs = ms;
