@@ -1,4 +1,4 @@
-#include "tools/levelcheck/ContactSheet.h"
+#include "app/levelcheck/ContactSheet.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 
 #include "engine/render/PngCodec.h"
 #include "tests/support/EngineFixture.h"
-#include "tools/levelcheck/ContactSheet.h"
+#include "app/levelcheck/ContactSheet.h"
 
 namespace fs = std::filesystem;
 using levelcheck::ChoiceOutcome;
@@ -32,7 +32,7 @@ protected:
                 fs::create_directory_symlink(entry.path(), assets_ + "/" + name);
         }
         fs::create_symlink(
-            fs::path(CROSSROADS_ASSET_DIR).parent_path() / "tests/tools/levelcheck/assets/Sheet.scene",
+            fs::path(CROSSROADS_ASSET_DIR).parent_path() / "tests/app/levelcheck/assets/Sheet.scene",
             assets_ + "/levels/Sheet.scene");
         std::ofstream(assets_ + "/build.json") << R"({"scenes": ["scenes/Start", "levels/Sheet"]})";
     }

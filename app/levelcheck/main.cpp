@@ -10,7 +10,7 @@
 #include "engine/ui/UITypes.h"
 #include "game/GameTypes.h"
 #include "l10n/L10nTypes.h"
-#include "tools/levelcheck/ContactSheet.h"
+#include "app/levelcheck/ContactSheet.h"
 #include "tools/levelcheck/LevelCheck.h"
 #include "tools/levelcheck/SoundCues.h"
 

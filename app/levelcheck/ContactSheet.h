@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/levelcheck/LevelWalk.h"
+#include "app/levelcheck/LevelWalk.h"
 
 namespace levelcheck {
 

@@ -1,4 +1,4 @@
-#include "tools/levelcheck/LevelWalk.h"
+#include "app/levelcheck/LevelWalk.h"
 
 #include <algorithm>
 #include <deque>
