@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "app/levelcheck/ContactSheet.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/timeline/TimelineTypes.h"
 #include "engine/ui/UITypes.h"
 #include "game/GameTypes.h"
 #include "l10n/L10nTypes.h"
-#include "app/levelcheck/ContactSheet.h"
 #include "tools/levelcheck/LevelCheck.h"
 #include "tools/levelcheck/SoundCues.h"
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/levelcheck/ContactSheet.h"
 #include "engine/render/PngCodec.h"
 #include "tests/support/EngineFixture.h"
-#include "app/levelcheck/ContactSheet.h"
 
 namespace fs = std::filesystem;
 using levelcheck::ChoiceOutcome;
