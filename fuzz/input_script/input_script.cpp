@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -12,11 +11,13 @@
 using engine::ScriptedInput;
 
 namespace {
+// One engine for every input, kept to the end of the process and never destroyed: tearing it down among
+// the other statics at exit would run its reset hooks after the statics they use are gone.
 engine::Engine& TheEngine() {
-    static std::unique_ptr<engine::Engine> engine = [] {
+    static engine::Engine* engine = [] {
         engine::EngineConfig config;
         config.consoleLog = false;
-        return std::make_unique<engine::Engine>(config);
+        return new engine::Engine(config);
     }();
     return *engine;
 }
