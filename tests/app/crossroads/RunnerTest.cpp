@@ -9,29 +9,15 @@
 
 #include <gmock/gmock.h>
 
+#include "tests/app/crossroads/RunCrossroads.h"
 #include "tests/support/EngineFixture.h"
 
 using ::testing::HasSubstr;
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string output;
-};
-
-Outcome Crossroads(const std::string& args) {
-    std::string cmd = std::string(CROSSROADS_BINARY_DIR) + "/app/crossroads/crossroads " + args + " 2>&1";
-    Outcome r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using test::Crossroads;
+using test::Outcome;
 
 class RunnerTest : public ::testing::Test {
 protected:

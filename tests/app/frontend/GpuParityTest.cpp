@@ -28,6 +28,7 @@
 #include "engine/render/PngCodec.h"
 #include "engine/render/Texture2D.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/PrivateXServer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CROSSROADS_LSAN 1
@@ -50,50 +51,18 @@ struct Image {
 };
 
 // A private X server for the whole suite; DISPLAY points at it.
-struct Xvfb {
-    pid_t pid = 0;
-    std::string display;
-    bool Start() {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                              "1280x1024x24", "-nolisten",  "tcp",      nullptr};
-        if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-            pid = 0;
-            close(fds[0]), close(fds[1]);
-            return false;
-        }
-        close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (number.empty()) return false;
-        display = ":" + number;
-        setenv("DISPLAY", display.c_str(), 1);
-        return true;
-    }
-    void Stop() {
-        if (pid > 0) kill(pid, SIGTERM), waitpid(pid, nullptr, 0);
-        pid = 0;
-    }
-};
-
-Xvfb& Server() {
-    static Xvfb server;
+test::PrivateXServer& Server() {
+    static test::PrivateXServer server;
     return server;
 }
 
 class GpuParityTest : public test::EngineFixture {
 protected:
-    static void SetUpTestSuite() {
-        if (!Server().Start()) Server().pid = -1;
-    }
+    static void SetUpTestSuite() { Server().Start(); }
     static void TearDownTestSuite() { Server().Stop(); }
     void SetUp() override {
         EngineFixture::SetUp();
-        if (Server().pid <= 0) GTEST_SKIP() << "no Xvfb to make a GL context on";
+        if (!Server().running()) GTEST_SKIP() << "no Xvfb to make a GL context on";
         dir_ = test::MakeTempDir("crossroads-parity-");
     }
     void TearDown() override {

@@ -24,6 +24,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/UITypes.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/PrivateXServer.h"
 #include "ui/BGResize.h"
 #include "ui/CameraAdapter.h"
 #include "ui/UIKitTypes.h"
@@ -71,42 +72,12 @@ protected:
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        if (server_ > 0) {
-            kill(server_, SIGTERM);
-            waitpid(server_, nullptr, 0);
-        }
-        if (hadDisplay_)
-            setenv("DISPLAY", oldDisplay_.c_str(), 1);
-        else
-            unsetenv("DISPLAY");
+        xServer_.Stop();
     }
     // Starts a private X server and points DISPLAY at it; false when there is no Xvfb.
-    bool StartServer() {
-        if (const char* d = std::getenv("DISPLAY")) hadDisplay_ = true, oldDisplay_ = d;
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                              "1280x1024x24", "-nolisten",  "tcp",      nullptr};
-        if (posix_spawnp(&server_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-            server_ = 0;
-            close(fds[0]), close(fds[1]);
-            return false;
-        }
-        close(fds[1]);
-        // The server writes its display number once it accepts connections.
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (number.empty()) return false;
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        return true;
-    }
+    bool StartServer() { return xServer_.Start(); }
 
-    pid_t server_ = 0;
-    bool hadDisplay_ = false;
-    std::string oldDisplay_;
+    test::PrivateXServer xServer_;
 };
 
 TEST_F(WindowResizeTest, ScreenSizeKeepsTheDensityTheWindowOpenedWith) {
