@@ -4,62 +4,25 @@ namespace OrbKit {
 
 namespace {
 
-constexpr const char* kNames[] = {"Afrikaans",
-                                  "Arabic",
-                                  "Basque",
-                                  "Belarusian",
-                                  "Bulgarian",
-                                  "Catalan",
-                                  "Chinese",
-                                  "Czech",
-                                  "Danish",
-                                  "Dutch",
-                                  "English",
-                                  "Estonian",
-                                  "Faroese",
-                                  "Finnish",
-                                  "French",
-                                  "German",
-                                  "Greek",
-                                  "Hebrew",
-                                  "Hungarian",
-                                  "Icelandic",
-                                  "Indonesian",
-                                  "Italian",
-                                  "Japanese",
-                                  "Korean",
-                                  "Latvian",
-                                  "Lithuanian",
-                                  "Norwegian",
-                                  "Polish",
-                                  "Portuguese",
-                                  "Romanian",
-                                  "Russian",
-                                  "SerboCroatian",
-                                  "Slovak",
-                                  "Slovenian",
-                                  "Spanish",
-                                  "Swedish",
-                                  "Thai",
-                                  "Turkish",
-                                  "Ukrainian",
-                                  "Vietnamese",
-                                  "ChineseSimplified",
-                                  "ChineseTraditional",
-                                  "Unknown"};
-constexpr int kCount = static_cast<int>(sizeof(kNames) / sizeof(kNames[0]));
-static_assert(kCount == static_cast<int>(DeviceLanguage::Unknown) + 1);
+// Up to ChineseTraditional both enumerations have the same members in the same order: the engine names
+// them; this one ends with Unknown where the engine goes on with Hindi.
+constexpr int kLastShared = static_cast<int>(DeviceLanguage::ChineseTraditional);
+static_assert(static_cast<int>(engine::SystemLanguage::ChineseTraditional) == kLastShared);
+constexpr int kCount = static_cast<int>(DeviceLanguage::Unknown) + 1;
 
 }  // namespace
 
 std::string DeviceLanguageName(DeviceLanguage lang) {
     const int value = static_cast<int>(lang);
-    return value >= 0 && value < kCount ? std::string(kNames[value]) : std::to_string(value);
+    if (lang == DeviceLanguage::Unknown) return "Unknown";
+    if (value >= 0 && value <= kLastShared)
+        return engine::SystemLanguageName(static_cast<engine::SystemLanguage>(value));
+    return std::to_string(value);
 }
 
 std::optional<DeviceLanguage> DeviceLanguageFromName(std::string_view name) {
     for (int i = 0; i < kCount; ++i)
-        if (name == kNames[i]) return static_cast<DeviceLanguage>(i);
+        if (name == DeviceLanguageName(static_cast<DeviceLanguage>(i))) return static_cast<DeviceLanguage>(i);
     return std::nullopt;
 }
 
