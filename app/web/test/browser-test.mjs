@@ -728,10 +728,6 @@ async function phoneAtItsOwnPixels(browser, server) {
     check(size[0] === 1082 && size[1] === 2402 && size[2] === 412 && size[3] === 915,
       'the canvas is drawn at the device\'s pixels, with no CSS scaling', `${size[0]}x${size[1]} in ${size[2]}x${size[3]} CSS px`);
     await new Promise((r) => setTimeout(r, 1000));  // the start-up screen has come in
-    const text = await edgeWidth(page, { x0: 0, x1: 1082, y0: 1950, y1: 2200 });  // "Tap to start"
-    results.textEdgePx = Number(text.width.toFixed(2));
-    check(text.edges > 50 && text.width <= 1.8, 'text edges are crisp at the device\'s pixels',
-      `${text.edges} edges, ${results.textEdgePx} px wide on average`);
     // The level list covers the level, alive behind it, with an opaque screen: nothing moves that can be
     // seen, so nothing is drawn. Its Back button closes it again.
     await page.touchscreen.tap(80, 50);
@@ -740,6 +736,11 @@ async function phoneAtItsOwnPixels(browser, server) {
     results.stillMsPerFrame = Number(still.msPerFrame.toFixed(2));
     check(still.frames >= 5 && still.presented === 0, 'a still screen draws nothing new',
       `${still.frames} frames, ${still.presented} drawn, ${results.stillMsPerFrame} ms of main thread a frame`);
+    // Text on that still screen: its title (nothing moves there).
+    const text = await edgeWidth(page, { x0: 150, x1: 930, y0: 60, y1: 250 });
+    results.textEdgePx = Number(text.width.toFixed(2));
+    check(text.edges > 50 && text.width <= 1.8, 'text edges are crisp at the device\'s pixels',
+      `${text.edges} edges, ${results.textEdgePx} px wide on average`);
     await page.touchscreen.tap(206, 848);
     await new Promise((r) => setTimeout(r, 500));
     // "Tap to start", then the upper answer: the level's reply plays (its timeline moves the scene).
