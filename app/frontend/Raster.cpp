@@ -94,7 +94,7 @@ Tint Tint::From(engine::Color c) {
     return {ToFactor(c.r * a), ToFactor(c.g * a), ToFactor(c.b * a), ToFactor(a)};
 }
 
-void DrawQuad(Surface& surface, const ClipBox& clipIn, const QuadSpec& q) {
+void DrawQuad(Surface& surface, const ClipBox& clipIn, const QuadShape& q) {
     if (q.tint.Invisible()) return;
     ClipBox clip = clipIn.Intersect(ClipBox::Of(surface));
     if (clip.Empty()) return;

@@ -50,7 +50,7 @@ struct Tint {
 // A parallelogram: screen point = origin + s * axisS + t * axisT for s, t in [0, 1). Texel coordinates
 // follow u = u0 + s * uSpan, v = v0 + t * vSpan (texel units, v down the texture). With no texels, the
 // quad is filled with the tint.
-struct QuadSpec {
+struct QuadShape {
     engine::Vector2 origin, axisS, axisT;
     float u0 = 0, uSpan = 0, v0 = 0, vSpan = 0;
     const TexelView* tex = nullptr;
@@ -61,7 +61,7 @@ struct QuadSpec {
     engine::Vector2 keepOrigin, keepAxisS, keepAxisT;
 };
 
-void DrawQuad(Surface& surface, const ClipBox& clip, const QuadSpec& q);
+void DrawQuad(Surface& surface, const ClipBox& clip, const QuadShape& q);
 
 // A coverage bitmap (0..255, rows top-down) whose top-left pixel lands at (x, yTop) of the screen.
 void DrawCoverage(Surface& surface, const ClipBox& clip, const uint8_t* coverage, int width, int height,

@@ -61,7 +61,7 @@ void SoftwareRenderer::Rasterize(const DrawList& list, Surface& surface) {
                 DrawTriangle(surface, clip, c.origin, c.axisS, c.axisT, Tint::From(c.color));
                 break;
             case DrawKind::Quad: {
-                QuadSpec q;
+                QuadShape q;
                 q.origin = c.origin;
                 q.axisS = c.axisS;
                 q.axisT = c.axisT;

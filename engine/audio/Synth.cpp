@@ -150,7 +150,7 @@ public:
                 layer.seed = static_cast<uint32_t>(seed);
             } else if (key == "notes") {
                 if (!m.IsString()) return Fail(m, "expected a sequence text such as \"C5:0.5 E5:0.5\"");
-                ok = SynthSpec::ParseNotes(m.text, m.line, m.column, origin_, layer.notes, error_);
+                ok = SynthDescription::ParseNotes(m.text, m.line, m.column, origin_, layer.notes, error_);
                 haveNotes = true;
             } else {
                 return Fail(m, "unknown layer field '" + key + "'");
@@ -252,8 +252,8 @@ void RenderLayer(const SynthLayer& layer, double beat, int rate, std::vector<dou
 
 }  // namespace
 
-bool SynthSpec::ParseNotes(const std::string& text, int line, int column, const std::string& origin,
-                           std::vector<SynthNote>& out, std::string& error) {
+bool SynthDescription::ParseNotes(const std::string& text, int line, int column, const std::string& origin,
+                                  std::vector<SynthNote>& out, std::string& error) {
     size_t i = 0;
     auto col = [&](size_t at) { return column + 1 + static_cast<int>(at); };
     while (i < text.size()) {
@@ -304,13 +304,13 @@ bool SynthSpec::ParseNotes(const std::string& text, int line, int column, const 
     return true;
 }
 
-std::optional<SynthSpec> SynthSpec::Parse(const std::string& text, const std::string& origin,
-                                          std::string& error) {
+std::optional<SynthDescription> SynthDescription::Parse(const std::string& text, const std::string& origin,
+                                                        std::string& error) {
     auto doc = DataParser::Parse(text, origin, error);
     if (!doc) return std::nullopt;
     Reader read(origin, error);
     if (!doc->IsObject()) return read.Fail(*doc, "a sound description is an object"), std::nullopt;
-    SynthSpec spec;
+    SynthDescription sound;
     const DataValue* layers = nullptr;
     for (const auto& [key, m] : doc->members) {
         bool ok = true;
@@ -318,16 +318,16 @@ std::optional<SynthSpec> SynthSpec::Parse(const std::string& text, const std::st
         if (key == "sampleRate") {
             ok = read.Number(m, 8000, 96000, d) &&
                  (m.number == std::floor(m.number) || read.Fail(m, "expected a whole number of Hz"));
-            spec.sampleRate = static_cast<int>(d);
+            sound.sampleRate = static_cast<int>(d);
         } else if (key == "tempo") {
-            ok = read.Float(m, 1, 1000, spec.tempo);
+            ok = read.Float(m, 1, 1000, sound.tempo);
         } else if (key == "loop") {
             if (!m.IsBool()) return read.Fail(m, "expected true or false"), std::nullopt;
-            spec.loop = m.boolean;
+            sound.loop = m.boolean;
         } else if (key == "length") {
-            ok = read.Number(m, 0, 10000, spec.length);
+            ok = read.Number(m, 0, 10000, sound.length);
         } else if (key == "peak") {
-            ok = read.Float(m, 0, Synth::kCeiling, spec.peak);
+            ok = read.Float(m, 0, Synth::kCeiling, sound.peak);
         } else if (key == "layers") {
             if (!m.IsArray() || m.items.empty())
                 return read.Fail(m, "expected an array of layers"), std::nullopt;
@@ -344,39 +344,39 @@ std::optional<SynthSpec> SynthSpec::Parse(const std::string& text, const std::st
         for (SynthNote& n : layer.notes)
             for (double& f : n.frequencies)
                 if (f < 0) f = layer.frequency;
-        spec.layers.push_back(std::move(layer));
+        sound.layers.push_back(std::move(layer));
     }
-    if (spec.loop && spec.length <= 0)
+    if (sound.loop && sound.length <= 0)
         return read.Fail(*doc, "a loop needs its \"length\" in beats"), std::nullopt;
-    const double beat = 60.0 / spec.tempo;
-    double seconds = spec.length * beat;
-    for (const SynthLayer& l : spec.layers)
-        seconds = std::max(seconds, spec.length > 0 ? 0 : LayerEnd(l, beat));
+    const double beat = 60.0 / sound.tempo;
+    double seconds = sound.length * beat;
+    for (const SynthLayer& l : sound.layers)
+        seconds = std::max(seconds, sound.length > 0 ? 0 : LayerEnd(l, beat));
     if (!(seconds > 0) || seconds > kMaxSeconds)
         return read.Fail(*doc, "the sound lasts " + std::to_string(seconds) + " s; it must lie in (0, 120]"),
                std::nullopt;
-    return spec;
+    return sound;
 }
 
-std::shared_ptr<AudioClip> Synth::Render(const SynthSpec& spec, std::string name) {
-    const double beat = 60.0 / spec.tempo;
-    const int rate = spec.sampleRate;
-    double seconds = spec.length * beat;
+std::shared_ptr<AudioClip> Synth::Render(const SynthDescription& sound, std::string name) {
+    const double beat = 60.0 / sound.tempo;
+    const int rate = sound.sampleRate;
+    double seconds = sound.length * beat;
     double tail = 0;
-    for (const SynthLayer& l : spec.layers) tail = std::max(tail, LayerEnd(l, beat));
-    if (spec.length <= 0) seconds = tail;
+    for (const SynthLayer& l : sound.layers) tail = std::max(tail, LayerEnd(l, beat));
+    if (sound.length <= 0) seconds = tail;
     const auto frames = static_cast<size_t>(std::max(1L, std::lround(seconds * rate)));
     // Rendered past the end when the last notes ring on; a loop folds that tail onto its start.
     std::vector<double> mix(std::max(frames, static_cast<size_t>(std::ceil(tail * rate)) + 1), 0.0);
-    for (const SynthLayer& layer : spec.layers) RenderLayer(layer, beat, rate, mix);
-    if (spec.loop)
+    for (const SynthLayer& layer : sound.layers) RenderLayer(layer, beat, rate, mix);
+    if (sound.loop)
         for (size_t i = frames; i < mix.size(); ++i) mix[i % frames] += mix[i];
     mix.resize(frames);
     double peak = 0;
     for (double s : mix) peak = std::max(peak, std::abs(s));
     double gain = 1;
-    if (spec.peak > 0 && peak > 0)
-        gain = spec.peak / peak;
+    if (sound.peak > 0 && peak > 0)
+        gain = sound.peak / peak;
     else if (peak > kCeiling)
         gain = kCeiling / peak;
     auto clip = AudioClip::Create(std::move(name), static_cast<int>(frames), 1, rate);
@@ -389,9 +389,9 @@ std::shared_ptr<AudioClip> Synth::Render(const SynthSpec& spec, std::string name
 
 std::shared_ptr<AudioClip> Synth::FromSynthText(std::string name, const std::string& text,
                                                 std::string& error) {
-    auto spec = SynthSpec::Parse(text, name, error);
-    if (!spec) return nullptr;
-    auto clip = Render(*spec, std::move(name));
+    auto sound = SynthDescription::Parse(text, name, error);
+    if (!sound) return nullptr;
+    auto clip = Render(*sound, std::move(name));
     if (!clip) error = "cannot render";
     return clip;
 }

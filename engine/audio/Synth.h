@@ -5,8 +5,8 @@
 // round to the start so that the seam has no step.
 //
 //   std::string error;
-//   auto spec = SynthSpec::Parse(text, "audio/coin.synth", error);   // error: "audio/coin.synth:7:21: ..."
-//   auto clip = spec ? Synth::Render(*spec, "audio/coin") : nullptr;
+//   auto sound = SynthDescription::Parse(text, "audio/coin.synth", error);   // error:
+//   "audio/coin.synth:7:21: ..." auto clip = sound ? Synth::Render(*sound, "audio/coin") : nullptr;
 //
 // A ".synth" file (comments allowed):
 //   {"tempo": 120, "loop": false, "length": 4, "layers": [
@@ -45,7 +45,7 @@ struct SynthLayer {
     std::vector<SynthNote> notes;
 };
 
-struct SynthSpec {
+struct SynthDescription {
     int sampleRate = 22050;
     float tempo = 60;
     bool loop = false;
@@ -53,8 +53,8 @@ struct SynthSpec {
     float peak = 0;     // > 0: the clip is scaled to this peak
     std::vector<SynthLayer> layers;
 
-    static std::optional<SynthSpec> Parse(const std::string& text, const std::string& origin,
-                                          std::string& error);
+    static std::optional<SynthDescription> Parse(const std::string& text, const std::string& origin,
+                                                 std::string& error);
     // The notes of a sequence text; error names origin:line:col of the bad token, the text standing at
     // (line, column) of its file (the column of the opening quote).
     static bool ParseNotes(const std::string& text, int line, int column, const std::string& origin,
@@ -65,7 +65,7 @@ class Synth {
 public:
     // -1 dBFS: the highest sample any rendered clip (and the mixer's output) may hold.
     static constexpr float kCeiling = 0.891251f;
-    static std::shared_ptr<AudioClip> Render(const SynthSpec& spec, std::string name);
+    static std::shared_ptr<AudioClip> Render(const SynthDescription& sound, std::string name);
     static std::shared_ptr<AudioClip> FromSynthText(std::string name, const std::string& text,
                                                     std::string& error);
 };

@@ -302,12 +302,12 @@ public:
             return;
         }
         TemplateParameters parameters;
-        for (const auto& [name, spec] : declared.members) {
+        for (const auto& [name, declaration] : declared.members) {
             std::vector<ParameterTarget> targets;
-            const bool many = spec.IsArray();
-            const size_t count = many ? spec.items.size() : 1;
+            const bool many = declaration.IsArray();
+            const size_t count = many ? declaration.items.size() : 1;
             for (size_t i = 0; i < count; ++i) {
-                const DataValue& t = many ? spec.items[i] : spec;
+                const DataValue& t = many ? declaration.items[i] : declaration;
                 if (auto target = Target(root, t)) targets.push_back(*target);
             }
             parameters[name] = std::move(targets);

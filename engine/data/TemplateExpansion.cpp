@@ -155,13 +155,13 @@ private:
     void SetParameter(DataValue& root, const DataValue& doc, const std::string& name,
                       const DataValue& value) {
         const DataValue* parameters = doc.Get("parameters");
-        const DataValue* spec = parameters && parameters->IsObject() ? parameters->Get(name) : nullptr;
-        if (!spec) return;
+        const DataValue* declaration = parameters && parameters->IsObject() ? parameters->Get(name) : nullptr;
+        if (!declaration) return;
         std::vector<const DataValue*> targets;
-        if (spec->IsArray())
-            for (const DataValue& t : spec->items) targets.push_back(&t);
+        if (declaration->IsArray())
+            for (const DataValue& t : declaration->items) targets.push_back(&t);
         else
-            targets.push_back(spec);
+            targets.push_back(declaration);
         for (const DataValue* t : targets) {
             const DataValue* path = t->IsObject() ? t->Get("path") : nullptr;
             const DataValue* type = t->IsObject() ? t->Get("type") : nullptr;

@@ -31,7 +31,7 @@ void CheckClip(const std::string& origin, const engine::DataValue& at, const std
     }
     if (file.size() < 6 || file.compare(file.size() - 6, 6, ".synth") != 0) return;
     std::string error;
-    if (engine::SynthSpec::Parse(ReadFile(file), clip + ".synth", error)) return;
+    if (engine::SynthDescription::Parse(ReadFile(file), clip + ".synth", error)) return;
     // "audio/x.synth:3:12: message" as a problem of that file.
     Problem p{clip + ".synth", 0, 0, error};
     int line = 0, column = 0, used = 0;
