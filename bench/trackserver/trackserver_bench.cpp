@@ -81,6 +81,21 @@ void Raise(std::atomic<int64_t>& most, int64_t value) {
     }
 }
 
+// Starts the real track-server on a free port over `db`; its port, or 0 (the benchmark skipped, why said).
+int StartServer(test::ChildProcess& server, const std::string& db, benchmark::State& state) {
+    if (!server.Start({ServerBinary(), "--port", "0", "--db", db},
+                      {std::string("TRACK_SERVER_KEY=") + kKey})) {
+        state.SkipWithError("cannot start track-server");
+        return 0;
+    }
+    const std::optional<std::string> line = server.ReadLine();
+    if (!line || line->rfind(':') == std::string::npos) {
+        state.SkipWithError("track-server printed no port");
+        return 0;
+    }
+    return std::stoi(line->substr(line->rfind(':') + 1));
+}
+
 void BM_TrackServerUnderLoad(benchmark::State& state) {
     const int clients = static_cast<int>(state.range(0));
     const auto duration = std::chrono::seconds(state.range(1));
@@ -91,17 +106,8 @@ void BM_TrackServerUnderLoad(benchmark::State& state) {
     for (auto _ : state) {
         std::filesystem::remove(dir + "/events.db");
         test::ChildProcess server;
-        if (!server.Start({ServerBinary(), "--port", "0", "--db", dir + "/events.db"},
-                          {std::string("TRACK_SERVER_KEY=") + kKey})) {
-            state.SkipWithError("cannot start track-server");
-            break;
-        }
-        const std::optional<std::string> line = server.ReadLine();
-        if (!line || line->rfind(':') == std::string::npos) {
-            state.SkipWithError("track-server printed no port");
-            break;
-        }
-        const int port = std::stoi(line->substr(line->rfind(':') + 1));
+        const int port = StartServer(server, dir + "/events.db", state);
+        if (port == 0) break;
         std::atomic<bool> stop{false};
         std::atomic<int64_t> stored{0}, failed{0}, slowAnswers{0}, slowestMicros{0};
         std::atomic<int64_t> slowDropped{0}, hostileCut{0}, hostileMostSent{0};
@@ -226,17 +232,8 @@ void BM_TrackServerHostileMemory(benchmark::State& state) {
                                ("trackserver-hostile-" + std::to_string(getpid()) + ".db");
         for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db + suffix);
         test::ChildProcess server;
-        if (!server.Start({ServerBinary(), "--port", "0", "--db", db},
-                          {std::string("TRACK_SERVER_KEY=") + kKey})) {
-            state.SkipWithError("cannot start track-server");
-            break;
-        }
-        const std::optional<std::string> line = server.ReadLine();
-        if (!line || line->rfind(':') == std::string::npos) {
-            state.SkipWithError("track-server printed no port");
-            break;
-        }
-        const int port = std::stoi(line->substr(line->rfind(':') + 1));
+        const int port = StartServer(server, db, state);
+        if (port == 0) break;
         const double before = StatusMegabytes(server.pid(), "VmRSS");
         std::atomic<int64_t> answered{0}, stored{0}, failed{0}, slowestMicros{0};
         auto postAll = [&](const std::string& body, int clients, int rounds) {

@@ -60,11 +60,7 @@ double Wave(Waveform w, double phase, uint32_t& noise) {
         case Waveform::Sawtooth:
             return 2.0 * frac - 1.0;
         case Waveform::Noise:
-            // xorshift32: the same seed always gives the same hiss.
-            noise ^= noise << 13;
-            noise ^= noise >> 17;
-            noise ^= noise << 5;
-            return static_cast<double>(noise) / 2147483648.0 - 1.0;
+            return NoiseSample(noise);
     }
     return 0;
 }

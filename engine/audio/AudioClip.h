@@ -22,6 +22,14 @@ namespace engine {
 enum class Waveform { Sine, Square, Triangle, Sawtooth, Noise };
 // A waveform by its name in sound files: "sine", "square", "triangle", "saw"/"sawtooth", "noise".
 bool ParseWaveform(const std::string& text, Waveform& out);
+// The next sample of white noise in [-1, 1) from its state (xorshift32: the same seed always gives the
+// same hiss); shared by tones and synthesised sounds.
+inline double NoiseSample(uint32_t& state) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return static_cast<double>(state) / 2147483648.0 - 1.0;
+}
 
 // What Generate makes: a wave whose frequency glides from frequency to endFrequency (0: no glide), shaped by
 // a linear attack and release so that it starts and ends without a click.

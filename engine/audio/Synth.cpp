@@ -86,10 +86,7 @@ double Oscillator(Waveform w, double phase, double dt, uint32_t& noise) {
         case Waveform::Sawtooth:
             return 2.0 * phase - 1.0 - PolyBlep(phase, dt);
         case Waveform::Noise:
-            noise ^= noise << 13;
-            noise ^= noise >> 17;
-            noise ^= noise << 5;
-            return static_cast<double>(noise) / 2147483648.0 - 1.0;
+            return NoiseSample(noise);
     }
     return 0;
 }

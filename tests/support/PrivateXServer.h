@@ -15,6 +15,17 @@
 #include <cstdlib>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CROSSROADS_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CROSSROADS_LSAN 1
+#endif
+#endif
+#ifdef CROSSROADS_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 extern char** environ;
 
 namespace test {
@@ -68,6 +79,27 @@ private:
     std::string display_;
     bool hadDisplay_ = false;
     std::string oldDisplay_;
+};
+
+// The system's video, GL and bus libraries keep per-process allocations they never free: while one of
+// these lives, the leak check leaves out what is allocated (the engine's own steps are checked by the
+// headless tests). Does nothing outside a sanitizer build.
+class SystemLibrariesMayLeak {
+public:
+    SystemLibrariesMayLeak() { Disable(); }
+    ~SystemLibrariesMayLeak() { Enable(); }
+    SystemLibrariesMayLeak(const SystemLibrariesMayLeak&) = delete;
+    SystemLibrariesMayLeak& operator=(const SystemLibrariesMayLeak&) = delete;
+    static void Disable() {
+#ifdef CROSSROADS_LSAN
+        __lsan_disable();
+#endif
+    }
+    static void Enable() {
+#ifdef CROSSROADS_LSAN
+        __lsan_enable();
+#endif
+    }
 };
 
 }  // namespace test

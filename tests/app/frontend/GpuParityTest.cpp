@@ -30,17 +30,6 @@
 #include "tests/support/EngineFixture.h"
 #include "tests/support/PrivateXServer.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define CROSSROADS_LSAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CROSSROADS_LSAN 1
-#endif
-#endif
-#ifdef CROSSROADS_LSAN
-#include <sanitizer/lsan_interface.h>
-#endif
-
 extern char** environ;
 
 namespace {
@@ -190,14 +179,10 @@ class GpuBadInputTest : public GpuParityTest {
 protected:
     void SetUp() override {
         GpuParityTest::SetUp();
-#ifdef CROSSROADS_LSAN
-        __lsan_disable();
-#endif
+        test::SystemLibrariesMayLeak::Disable();
     }
     void TearDown() override {
-#ifdef CROSSROADS_LSAN
-        __lsan_enable();
-#endif
+        test::SystemLibrariesMayLeak::Enable();
         GpuParityTest::TearDown();
     }
     // One quad of a texture over the whole 64 x 32 frame, drawn by the GPU and read back.

@@ -29,17 +29,6 @@
 #include "ui/CameraAdapter.h"
 #include "ui/UIKitTypes.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define CROSSROADS_LSAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CROSSROADS_LSAN 1
-#endif
-#endif
-#ifdef CROSSROADS_LSAN
-#include <sanitizer/lsan_interface.h>
-#endif
-
 extern char** environ;
 
 namespace {
@@ -117,13 +106,10 @@ TEST_F(WindowResizeTest, TurningTheWindowRefitsCameraAndBackground) {
     // The system's video and bus libraries keep per-process allocations that they never free: the leak
     // check leaves out what is allocated while the window runs (the engine's own steps are checked by
     // the headless tests).
-#ifdef CROSSROADS_LSAN
-    __lsan_disable();
-#endif
-    const int status = frontend::RunWindow(engine(), options);
-#ifdef CROSSROADS_LSAN
-    __lsan_enable();
-#endif
+    const int status = [&] {
+        test::SystemLibrariesMayLeak systemLibraries;
+        return frontend::RunWindow(engine(), options);
+    }();
     ASSERT_EQ(status, 0);
     EXPECT_GT(resizer->resizedAt, 0);
     EXPECT_EQ(engine::Screen::width(), 960);
