@@ -31,11 +31,18 @@ float BlendFor(const CanvasScaler& s, float width, float height, float canvasHei
     return std::clamp((a - t) / (a - b), 0.0f, 1.0f);
 }
 
+// Whether the screen is taller for its width than the scaler's upright reference (a tall phone).
+bool Taller(const CanvasScaler& s, float width, float height) {
+    return height * s.referenceResolution.x > width * s.referenceResolution.y * 1.001f;
+}
+
 void Adapt() {
     const float width = static_cast<float>(engine::Screen::width());
     const float height = static_cast<float>(engine::Screen::height());
     const bool sideways = width > height;
-    if (!sideways && g_own.empty()) return;
+    // The game's own reference aspect (540 x 960) tells whether any scaler can be taller than it.
+    const bool tall = !sideways && height * 540 > width * 960 * 1.001f;
+    if (!sideways && !tall && g_own.empty()) return;
     std::map<CanvasScaler*, float> own;
     for (auto& ref : engine::FindObjectsOfType<CanvasScaler>(true)) {
         CanvasScaler* s = ref.get();
@@ -45,6 +52,11 @@ void Adapt() {
         if (sideways) {
             own[s] = scene;
             s->matchWidthOrHeight = BlendFor(*s, width, height, frontend::WebLayout::kSidewaysHeight);
+        } else if (Taller(*s, width, height)) {
+            // The whole reference width: what stands side by side (the top bar) never overlaps, and the
+            // extra height goes between the top and the bottom.
+            own[s] = scene;
+            s->matchWidthOrHeight = 0;
         } else {
             s->matchWidthOrHeight = scene;
         }
