@@ -26,8 +26,11 @@ export async function startNginx({ nginx = '/usr/sbin/nginx', site, sample, work
   const module = ['/usr/lib/nginx/modules/ngx_http_brotli_static_module.so'].find((m) => fs.existsSync(m));
   if (!module) throw new Error('nginx has no brotli_static module (scripts/setup installs libnginx-mod-http-brotli-static)');
   const conf = path.join(work, 'nginx.conf');
+  // Started as root, nginx hands requests to workers of an unprivileged user, which may not read a site in a
+  // private folder (a clone in a mktemp -d folder): the workers then stay the user who started the test.
+  const user = process.getuid && process.getuid() === 0 ? 'user root;\n' : '';
   fs.writeFileSync(conf, `load_module ${module};
-daemon off;
+${user}daemon off;
 worker_processes 1;
 pid ${work}/nginx.pid;
 error_log ${work}/error.log;
