@@ -12,7 +12,7 @@ namespace OrbKit::Actions {
 
 namespace {
 constexpr size_t kKeySnapshotCapacity = 128;
-constexpr size_t kStatesBetweenPrefetchLevels = 12;
+constexpr size_t kStatesBetweenPrefetchLevels = 16;
 }  // namespace
 
 std::vector<engine::Ref<engine::GameObject>>& OrbActionManager::tmpKeysArray() {
@@ -329,8 +329,8 @@ void OrbActionManager::PrefetchAhead(size_t i) const {
 
 namespace {
 
-// One step of a tween record: exactly the finite-time step, the ease's curve and the move's update that
-// the states would run.
+// One step of a tween record: exactly the finite-time step, the ease's curve and the move's or scale's
+// update that the states would run.
 void StepTween(OrbTween& tween, engine::GameObject* target, float dt) {
     if (tween.firstTick) {
         tween.firstTick = false;
@@ -344,11 +344,18 @@ void StepTween(OrbTween& tween, engine::GameObject* target, float dt) {
     if (t < 0.0f) t = 0.0f;
     if (tween.curve) t = tween.curve(t);
     if (!target) return;
-    const engine::Vector3 p = tween.start + tween.delta * t;
-    if (tween.world)
-        target->transform()->SetPosition(p);
-    else
-        target->transform()->SetLocalPosition(p);
+    const engine::Vector3 v = tween.start + tween.delta * t;
+    switch (tween.channel) {
+        case OrbTween::Channel::LocalPosition:
+            target->transform()->SetLocalPosition(v);
+            break;
+        case OrbTween::Channel::Position:
+            target->transform()->SetPosition(v);
+            break;
+        case OrbTween::Channel::LocalScale:
+            target->transform()->SetLocalScale(v);
+            break;
+    }
 }
 
 }  // namespace
@@ -356,9 +363,10 @@ void StepTween(OrbTween& tween, engine::GameObject* target, float dt) {
 void OrbActionManager::Tick(float dt) {
     if (!targetsAvailable) return;
     ticking_ = true;
-    // Prefetch spacing in targets: about a dozen states' worth of work between the levels.
+    // Prefetch spacing in targets: about sixteen states' worth of work between the levels (a memory round
+    // trip); targets of one tween each are so quick that the levels sit sixteen targets apart.
     const size_t perTarget = elements_.empty() ? 1 : std::max<size_t>(1, stateCount_ / elements_.size());
-    prefetchSpacing_ = std::clamp<size_t>(kStatesBetweenPrefetchLevels / perTarget, 1, 4);
+    prefetchSpacing_ = std::clamp<size_t>(kStatesBetweenPrefetchLevels / perTarget, 1, 16);
     tickSnapshot_.clear();
     for (const auto& e : elements_) tickSnapshot_.push_back(e.get());
     const size_t n = tickSnapshot_.size();

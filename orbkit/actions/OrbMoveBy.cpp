@@ -63,7 +63,7 @@ bool OrbMoveToState::DescribeTween(OrbTween& tween) const {
     tween.curve = nullptr;
     tween.start = StartPosition;
     tween.delta = PositionDelta;
-    tween.world = IsWorld;
+    tween.channel = IsWorld ? OrbTween::Channel::Position : OrbTween::Channel::LocalPosition;
     return true;
 }
 

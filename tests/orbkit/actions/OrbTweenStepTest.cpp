@@ -1,5 +1,5 @@
-// The manager steps a target's first eased or plain move to a point from its own entry. These tests hold
-// that path to the states' own code: the same positions bit for bit on every frame, the same finishing
+// The manager steps a target's first eased or plain move to a point or scale from its own entry. These tests
+// hold that path to the states' own code: the same positions bit for bit on every frame, the same finishing
 // frame, and the timing handed back to the state whenever it is looked at or leaves the first place.
 #include <functional>
 #include <ostream>
@@ -10,6 +10,7 @@
 #include "orbkit/actions/OrbEaseActions.h"
 #include "orbkit/actions/OrbEaseMath.h"
 #include "orbkit/actions/OrbMoveBy.h"
+#include "orbkit/actions/OrbScaleTo.h"
 #include "tests/orbkit/actions/ActionTestSupport.h"
 
 namespace actions_test {
@@ -42,6 +43,8 @@ TEST_P(TweenStepTest, TheManagerMovesTheTargetExactlyAsTheStateWould) {
     auto byHand = Make("hand", parent->transform());
     viaManager->transform()->SetLocalPosition(Vector3(1, 1, 0));
     byHand->transform()->SetLocalPosition(Vector3(1, 1, 0));
+    viaManager->transform()->SetLocalScale(Vector3(2, 1, 0.5f));
+    byHand->transform()->SetLocalScale(Vector3(2, 1, 0.5f));
 
     auto action = c.make();
     auto filed = OrbActionExtension::RunAction(viaManager, action);
@@ -53,6 +56,8 @@ TEST_P(TweenStepTest, TheManagerMovesTheTargetExactlyAsTheStateWould) {
             c.world ? viaManager->transform()->position() : viaManager->transform()->localPosition();
         const auto want = c.world ? byHand->transform()->position() : byHand->transform()->localPosition();
         EXPECT_TRUE(got.Exactly(want)) << c.name << " at dt " << dt;
+        EXPECT_TRUE(viaManager->transform()->localScale().Exactly(byHand->transform()->localScale()))
+            << c.name << " at dt " << dt;
         EXPECT_EQ(Running(viaManager), reference->IsDone() ? 0 : 1) << c.name;
         if (reference->IsDone()) break;
     }
@@ -76,6 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Stops short of the end.
         TweenCase{"expo", [] { return std::make_shared<OrbEaseExponentialIn>(MoveTo(false)); }, false},
         TweenCase{"plain ease", [] { return std::make_shared<OrbActionEase>(MoveTo(false)); }, false},
+        TweenCase{"scale", [] { return std::make_shared<OrbScaleTo>(0.4f, 3.0f); }, false},
+        TweenCase{"bounce scale by",
+                  [] {
+                      return std::make_shared<OrbEaseBounceOut>(
+                          std::make_shared<OrbScaleBy>(0.4f, 0.5f, 2.0f, 1.0f));
+                  },
+                  false},
         // Not a tween: an ease inside an ease is stepped through the states.
         TweenCase{
             "nested",
