@@ -31,7 +31,10 @@ OrbActionManager::OrbActionManager() {
     tickSnapshot_.reserve(kKeySnapshotCapacity);
 }
 
-OrbActionManager::~OrbActionManager() = default;
+OrbActionManager::~OrbActionManager() {
+    // States may outlive the manager in their holders' hands: they keep their true timing.
+    for (const auto& e : elements_) SettleFirst(e.get());
+}
 
 static_assert(sizeof(OrbActionManager::HashElement) == 128, "an element is two cache lines");
 
