@@ -285,7 +285,7 @@ void OrbActionManager::PrefetchAhead(size_t i) const {
     // The tick is bound by memory, not by work: ask for the coming targets' entries, objects, transforms
     // and (for targets stepped through their states) state lists, states and child states some turns before
     // they are stepped. Each level needs the level above to have arrived, so the levels are spaced apart:
-    // one target when targets hold many states, up to four when they hold one.
+    // one target when targets hold many states, up to sixteen when they hold one tween each.
     const size_t kTransform = prefetchSpacing_, kObject = 2 * kTransform, kCell = 3 * kTransform,
                  kEntry = 4 * kTransform;
     const size_t n = tickSnapshot_.size();
@@ -389,9 +389,8 @@ void OrbActionManager::Tick(float dt) {
                 if (state) {
                     element->CurrentActionSalvaged = false;
                     bool done;
-                    if (element->ActionIndex == 0 && element->FirstKind != HashElement::Kind::Plain) {
-                        if (element->FirstKind == HashElement::Kind::Unknown) ClassifyFirst(element);
-                    }
+                    if (element->ActionIndex == 0 && element->FirstKind == HashElement::Kind::Unknown)
+                        ClassifyFirst(element);
                     if (element->ActionIndex == 0 && element->FirstKind == HashElement::Kind::Tween) {
                         // The target is the state's own (checked when classified): a destroyed one is
                         // skipped as the move's update skips it.

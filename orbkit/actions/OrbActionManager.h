@@ -56,6 +56,7 @@ public:
         bool inTable = false;
         uint32_t slot = 0;  // position in the manager's element list
     };
+
     OrbActionManager();
     ~OrbActionManager() override;
 
