@@ -3,7 +3,7 @@
 //     sequences of move and scale, endless rotations), per state; also as whole engine frames;
 //   - the same eased animation of 1 000, 10 000 and 100 000 positions by the action engine, by the tweeny
 //     library (peer) writing into the same transforms, by tweeny alone and by a plain loop over an array
-//     (floor);
+//     (floor), and by a plain loop writing through object references (the engine's memory floor);
 //   - starting and stopping 100 000 actions.
 // Each benchmark makes its own engine; the heap a previous one left behind changes memory layout, so the
 // figures that matter most run first. Run with --benchmark_repetitions on a busy machine.
@@ -243,6 +243,35 @@ void BM_Animate_PlainLoop(benchmark::State& state) {
     Counters(state);
 }
 BENCHMARK(BM_Animate_PlainLoop)->Arg(1000)->Arg(10000)->Arg(kValues)->Unit(benchmark::kMicrosecond);
+
+// The floor through the engine: the same loop, each value reaching its transform through a reference to its
+// object (the reference's cell, the object, its transform), as any per-object animation must. At 100 000
+// values this memory, not the arithmetic, sets the pace.
+void BM_Animate_PlainLoopToObjects(benchmark::State& state) {
+    const int values = static_cast<int>(state.range(0));
+    EngineScope scope;
+    auto objects = MakeObjects(values);
+    std::vector<PlainTween> tweens(static_cast<size_t>(values),
+                                   PlainTween{kFrom, kTo, 0.0f, kFrame * kAnimationFrames});
+    int frame = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < tweens.size(); ++i) {
+            PlainTween& t = tweens[i];
+            t.elapsed += kFrame;
+            float p = t.elapsed / t.duration;
+            p = p > 1.0f ? 1.0f : p;
+            if (objects[i])
+                objects[i]->transform()->SetLocalPosition(t.from +
+                                                          (t.to - t.from) * OrbEaseMath::SineInOut(p));
+        }
+        if (++frame == kAnimationFrames - 10) {
+            for (auto& t : tweens) t.elapsed = 0.0f;
+            frame = 0;
+        }
+    }
+    Counters(state);
+}
+BENCHMARK(BM_Animate_PlainLoopToObjects)->Arg(1000)->Arg(10000)->Arg(kValues)->Unit(benchmark::kMicrosecond);
 
 // ---- starting and stopping ----
 

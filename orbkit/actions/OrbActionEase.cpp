@@ -1,5 +1,7 @@
 #include "orbkit/actions/OrbActionEase.h"
 
+#include <typeinfo>
+
 #include "orbkit/actions/OrbActionErrors.h"
 #include "orbkit/actions/OrbStatePool.h"
 
@@ -27,6 +29,19 @@ OrbActionEaseState::OrbActionEaseState(std::shared_ptr<OrbActionEase> action,
                                        const engine::Ref<engine::GameObject>& target)
     : OrbFiniteTimeActionState(action, target), InnerActionState(action->InnerAction->StartFinite(target)) {
     SetHotChild(InnerActionState.get());
+}
+
+bool OrbActionEaseState::DescribeEased(OrbTween& tween, OrbTween::Curve curve) const {
+    // One curve over a plain tween (an ease inside an ease is stepped through the states).
+    if (!InnerActionState || !InnerActionState->DescribeTween(tween) || tween.curve) return false;
+    if (!(InnerActionState->Target == Target)) return false;
+    DescribeTiming(tween);
+    tween.curve = curve;
+    return true;
+}
+
+bool OrbActionEaseState::DescribeTween(OrbTween& tween) const {
+    return typeid(*this) == typeid(OrbActionEaseState) && DescribeEased(tween, nullptr);
 }
 
 void OrbActionEaseState::Stop() {

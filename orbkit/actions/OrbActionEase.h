@@ -29,6 +29,11 @@ public:
 
     void Stop() override;
     void Update(float t) override { InnerActionState->Update(t); }
+    bool DescribeTween(OrbTween& tween) const override;
+
+protected:
+    // An ease whose update is curve(t) on the inner state: the inner state's tween under this state's timing.
+    bool DescribeEased(OrbTween& tween, OrbTween::Curve curve) const;
 };
 
 }  // namespace OrbKit::Actions

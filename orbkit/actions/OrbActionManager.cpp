@@ -4,13 +4,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "orbkit/actions/OrbActionExtension.h"
 
 namespace OrbKit::Actions {
 
 namespace {
 constexpr size_t kKeySnapshotCapacity = 128;
-constexpr size_t kStatesBetweenPrefetchLevels = 12;
+constexpr size_t kStatesBetweenPrefetchLevels = 16;
 }  // namespace
 
 std::vector<engine::Ref<engine::GameObject>>& OrbActionManager::tmpKeysArray() {
@@ -29,11 +31,35 @@ OrbActionManager::OrbActionManager() {
     tickSnapshot_.reserve(kKeySnapshotCapacity);
 }
 
-OrbActionManager::~OrbActionManager() = default;
+OrbActionManager::~OrbActionManager() {
+    // States may outlive the manager in their holders' hands: they keep their true timing.
+    for (const auto& e : elements_) SettleFirst(e.get());
+}
+
+static_assert(sizeof(OrbActionManager::HashElement) == 128, "an element is two cache lines");
 
 void OrbActionManager::ElementDeleter::operator()(HashElement* e) const {
     e->~HashElement();
-    detail::FreeStateMemory(e, sizeof(HashElement));
+    slab->Give(e);
+}
+
+void OrbActionManager::SettleFirst(HashElement* element) {
+    if (element->FirstKind == HashElement::Kind::Tween) SyncFirst(element);
+    element->FirstKind = HashElement::Kind::Unknown;
+}
+
+void OrbActionManager::SyncFirst(const HashElement* element) {
+    if (element->FirstKind != HashElement::Kind::Tween) return;
+    // Only finite-time states describe tweens.
+    auto* first = static_cast<OrbFiniteTimeActionState*>(element->ActionStates[0].get());
+    first->firstTick = element->FirstTween.firstTick;
+    first->Elapsed = element->FirstTween.elapsed;
+}
+
+void OrbActionManager::ClassifyFirst(HashElement* element) {
+    const OrbActionState* first = element->ActionStates.empty() ? nullptr : element->ActionStates[0].get();
+    const bool tween = first && first->Target == element->Target && first->DescribeTween(element->FirstTween);
+    element->FirstKind = tween ? HashElement::Kind::Tween : HashElement::Kind::Plain;
 }
 
 OrbActionManager::HashElement* OrbActionManager::Find(const engine::Ref<engine::GameObject>& target) const {
@@ -47,10 +73,10 @@ std::shared_ptr<OrbActionState> OrbActionManager::AddAction(const std::shared_pt
     if (!action || !target) return nullptr;
     HashElement* element = Find(target);
     if (!element) {
-        ElementPtr made(new (detail::AllocateStateMemory(sizeof(HashElement))) HashElement());
+        ElementPtr made(new (elementSlab_.Take()) HashElement(), ElementDeleter{&elementSlab_});
         made->Paused = paused;
         made->Target = target;
-        made->slot = elements_.size();
+        made->slot = static_cast<uint32_t>(elements_.size());
         made->inTable = true;
         element = made.get();
         elements_.push_back(std::move(made));
@@ -61,6 +87,7 @@ std::shared_ptr<OrbActionState> OrbActionManager::AddAction(const std::shared_pt
     // Starting may run code (an instant action acts when its state is made); the element is still ours: only
     // the tick and the removal operations delete elements, and neither deletes one that is being filled.
     if (state) {
+        if (element->ActionStates.empty()) element->FirstKind = HashElement::Kind::Unknown;
         element->ActionStates.push_back(state);
         ++stateCount_;
     }
@@ -78,6 +105,7 @@ void OrbActionManager::RemoveActionAtIndex(int index, HashElement* element) {
     if (state == element->CurrentActionState && !element->CurrentActionSalvaged)
         element->CurrentActionSalvaged = true;
     KeepCurrentAlive(element, i);
+    if (i == 0) SettleFirst(element);
     element->ActionStates.erase_at(i);
     --stateCount_;
     // Keeps the tick's loop from skipping or repeating a state when one at or before its position goes.
@@ -92,6 +120,7 @@ void OrbActionManager::RemoveActionAtIndex(int index, HashElement* element) {
 
 void OrbActionManager::DeleteHashElement(HashElement* element) {
     if (!element || !element->inTable) return;
+    SettleFirst(element);
     stateCount_ -= element->ActionStates.size();
     element->ActionStates.clear();
     targets.erase(element->Target.identity());
@@ -101,7 +130,7 @@ void OrbActionManager::DeleteHashElement(HashElement* element) {
     ElementPtr owned = std::move(elements_[slot]);
     if (slot + 1 != elements_.size()) {
         elements_[slot] = std::move(elements_.back());
-        elements_[slot]->slot = slot;
+        elements_[slot]->slot = static_cast<uint32_t>(slot);
     }
     elements_.pop_back();
     targetsAvailable = !targets.empty();
@@ -171,6 +200,7 @@ void OrbActionManager::RemoveAllActionsFromTarget(const engine::Ref<engine::Game
             KeepCurrentAlive(element, i);
         }
     }
+    SettleFirst(element);
     stateCount_ -= list.size();
     list.clear();
     if (currentTarget == element)
@@ -200,6 +230,8 @@ std::shared_ptr<OrbActionState> OrbActionManager::GetActionState(
     int tag, const engine::Ref<engine::GameObject>& target) const {
     HashElement* element = Find(target);
     if (!element) return nullptr;
+    // The caller may read the state's timing.
+    SyncFirst(element);
     for (const auto& s : element->ActionStates)
         if (s && s->Action && s->Action->Tag == tag) return s;
     return nullptr;
@@ -250,30 +282,46 @@ void OrbActionManager::Update() {
 }
 
 void OrbActionManager::PrefetchAhead(size_t i) const {
-    // The tick is bound by memory, not by work: ask for the coming targets' entries, state lists, states,
-    // objects and child states some turns before they are stepped. Each level needs the level above to have
-    // arrived, so the levels are spaced apart: one target when targets hold many states, up to four when they
-    // hold one.
-    const size_t kObject = prefetchSpacing_, kStates = 2 * kObject, kList = 3 * kObject, kEntry = 4 * kObject;
+    // The tick is bound by memory, not by work: ask for the coming targets' entries, objects, transforms
+    // and (for targets stepped through their states) state lists, states and child states some turns before
+    // they are stepped. Each level needs the level above to have arrived, so the levels are spaced apart:
+    // one target when targets hold many states, up to sixteen when they hold one tween each.
+    const size_t kTransform = prefetchSpacing_, kObject = 2 * kTransform, kCell = 3 * kTransform,
+                 kEntry = 4 * kTransform;
     const size_t n = tickSnapshot_.size();
-    if (i + kEntry < n) __builtin_prefetch(tickSnapshot_[i + kEntry]);
-    if (i + kList < n) {
-        const HashElement* e = tickSnapshot_[i + kList];
-        __builtin_prefetch(e->ActionStates.data());
-        __builtin_prefetch(e->Target.identity());
+    if (i + kEntry < n) {
+        const char* e = reinterpret_cast<const char*>(tickSnapshot_[i + kEntry]);
+        __builtin_prefetch(e);
+        __builtin_prefetch(e + 64);
     }
-    if (i + kStates < n) {
-        const HashElement* e = tickSnapshot_[i + kStates];
-        for (const auto& s : e->ActionStates) {
-            __builtin_prefetch(s.get());
-            __builtin_prefetch(reinterpret_cast<const char*>(s.get()) + 64);
-        }
-        __builtin_prefetch(e->Target.get());
+    if (i + kCell < n) {
+        const HashElement* e = tickSnapshot_[i + kCell];
+        __builtin_prefetch(e->Target.identity());
+        // A list that spilled out of the entry.
+        if (e->ActionStates.size() > 2) __builtin_prefetch(e->ActionStates.data());
     }
     if (i + kObject < n) {
         const HashElement* e = tickSnapshot_[i + kObject];
-        if (engine::GameObject* g = e->Target.get()) __builtin_prefetch(g->transform());
-        for (const auto& s : e->ActionStates) {
+        __builtin_prefetch(e->Target.get());
+        // A tween first state is stepped from the entry alone.
+        const size_t from = e->FirstKind == HashElement::Kind::Tween ? 1 : 0;
+        for (size_t k = from; k < e->ActionStates.size(); ++k) {
+            const char* s = reinterpret_cast<const char*>(e->ActionStates[k].get());
+            __builtin_prefetch(s);
+            __builtin_prefetch(s + 64);
+        }
+    }
+    if (i + kTransform < n) {
+        const HashElement* e = tickSnapshot_[i + kTransform];
+        if (engine::GameObject* g = e->Target.get()) {
+            // The transform's first line (its type) and the local values after its component part.
+            const char* t = reinterpret_cast<const char*>(g->transform());
+            __builtin_prefetch(t);
+            __builtin_prefetch(t + sizeof(engine::Component) + sizeof(engine::Vector3) / 2, 1);
+        }
+        const size_t from = e->FirstKind == HashElement::Kind::Tween ? 1 : 0;
+        for (size_t k = from; k < e->ActionStates.size(); ++k) {
+            const OrbActionState* s = e->ActionStates[k].get();
             if (const OrbActionState* child = s ? s->hotChild() : nullptr) {
                 __builtin_prefetch(child);
                 __builtin_prefetch(reinterpret_cast<const char*>(child) + 64);
@@ -282,12 +330,46 @@ void OrbActionManager::PrefetchAhead(size_t i) const {
     }
 }
 
+namespace {
+
+// One step of a tween record: exactly the finite-time step, the ease's curve and the move's or scale's
+// update that the states would run.
+void StepTween(OrbTween& tween, engine::GameObject* target, float dt) {
+    if (tween.firstTick) {
+        tween.firstTick = false;
+        tween.elapsed = 0.0f;
+    } else {
+        tween.elapsed += dt;
+    }
+    const float d = tween.duration;
+    float t = tween.elapsed / (d > engine::Mathf::Epsilon ? d : engine::Mathf::Epsilon);
+    if (t > 1.0f) t = 1.0f;
+    if (t < 0.0f) t = 0.0f;
+    if (tween.curve) t = tween.curve(t);
+    if (!target) return;
+    const engine::Vector3 v = tween.start + tween.delta * t;
+    switch (tween.channel) {
+        case OrbTween::Channel::LocalPosition:
+            target->transform()->SetLocalPosition(v);
+            break;
+        case OrbTween::Channel::Position:
+            target->transform()->SetPosition(v);
+            break;
+        case OrbTween::Channel::LocalScale:
+            target->transform()->SetLocalScale(v);
+            break;
+    }
+}
+
+}  // namespace
+
 void OrbActionManager::Tick(float dt) {
     if (!targetsAvailable) return;
     ticking_ = true;
-    // Prefetch spacing in targets: about a dozen states' worth of work between the levels.
+    // Prefetch spacing in targets: about sixteen states' worth of work between the levels (a memory round
+    // trip); targets of one tween each are so quick that the levels sit sixteen targets apart.
     const size_t perTarget = elements_.empty() ? 1 : std::max<size_t>(1, stateCount_ / elements_.size());
-    prefetchSpacing_ = std::clamp<size_t>(kStatesBetweenPrefetchLevels / perTarget, 1, 4);
+    prefetchSpacing_ = std::clamp<size_t>(kStatesBetweenPrefetchLevels / perTarget, 1, 16);
     tickSnapshot_.clear();
     for (const auto& e : elements_) tickSnapshot_.push_back(e.get());
     const size_t n = tickSnapshot_.size();
@@ -306,11 +388,25 @@ void OrbActionManager::Tick(float dt) {
                 element->CurrentActionState = state;
                 if (state) {
                     element->CurrentActionSalvaged = false;
-                    state->Step(dt);
-                    if (!element->CurrentActionSalvaged && state->IsDone()) {
+                    bool done;
+                    if (element->ActionIndex == 0 && element->FirstKind == HashElement::Kind::Unknown)
+                        ClassifyFirst(element);
+                    if (element->ActionIndex == 0 && element->FirstKind == HashElement::Kind::Tween) {
+                        // The target is the state's own (checked when classified): a destroyed one is
+                        // skipped as the move's update skips it.
+                        StepTween(element->FirstTween, element->Target.get(), dt);
+                        done = !element->CurrentActionSalvaged &&
+                               element->FirstKind == HashElement::Kind::Tween &&
+                               element->FirstTween.elapsed >= element->FirstTween.duration;
+                    } else {
+                        state->Step(dt);
+                        done = !element->CurrentActionSalvaged && state->IsDone();
+                    }
+                    if (done) {
                         // Held across Stop and the removal, which drop the list's reference.
                         std::shared_ptr<OrbActionState> finished =
                             element->ActionStates[static_cast<size_t>(element->ActionIndex)];
+                        if (element->ActionIndex == 0) SettleFirst(element);
                         state->Stop();
                         element->CurrentActionState = nullptr;
                         RemoveAction(finished.get());

@@ -13,6 +13,7 @@
 // of its target or stop everything; the tick then steps every remaining state exactly once and never asks a
 // removed state whether it is done. States added to the target being stepped are stepped in the same tick;
 // targets added during a tick are first stepped in the next one.
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -21,30 +22,39 @@
 #include "engine/core/Ref.h"
 #include "orbkit/actions/OrbAction.h"
 #include "orbkit/actions/OrbActionState.h"
+#include "orbkit/actions/OrbEntrySlab.h"
 #include "orbkit/actions/OrbFiniteTimeAction.h"
 #include "orbkit/actions/OrbStateList.h"
 #include "orbkit/actions/OrbStatePool.h"
+#include "orbkit/actions/OrbTween.h"
 #include "orbkit/utils/Singleton.h"
 
 namespace OrbKit::Actions {
 
 class OrbActionManager : public OrbKit::Singleton<OrbActionManager> {
 public:
-    // The running states of one target.
-    struct HashElement {
+    // The running states of one target. The first line holds what the tick reads for a target whose first
+    // state is a tween (see OrbTween.h): the target, the record, the flags; the second the state list.
+    struct alignas(64) HashElement {
         using StateList = OrbStateList;
 
-        int ActionIndex = 0;  // position of the state being stepped
+        engine::Ref<engine::GameObject> Target;  // the table key; cleared when the element is deleted
+        OrbTween FirstTween;                     // the first state's step, while FirstKind is Tween
+        int ActionIndex = 0;                     // position of the state being stepped
+        bool Paused = false;
+        bool CurrentActionSalvaged = false;  // the state being stepped was removed during its own step
+
         StateList ActionStates;
         OrbActionState* CurrentActionState = nullptr;  // the state being stepped, none otherwise
-        bool CurrentActionSalvaged = false;            // that state was removed during its own step
-        bool Paused = false;
-        engine::Ref<engine::GameObject> Target;  // the table key; cleared when the element is deleted
 
     private:
         friend class OrbActionManager;
-        size_t slot = 0;  // position in the manager's element list
+        // Whether the manager steps the first state through FirstTween: not asked yet (the first state
+        // changed), no (stepped through its own code), or yes.
+        enum class Kind : uint8_t { Unknown, Plain, Tween };
+        Kind FirstKind = Kind::Unknown;
         bool inTable = false;
+        uint32_t slot = 0;  // position in the manager's element list
     };
 
     OrbActionManager();
@@ -99,6 +109,12 @@ private:
     void DeleteHashElement(HashElement* element);
     void KeepCurrentAlive(HashElement* element, size_t index);
     void PrefetchAhead(size_t i) const;
+    // Hands the first state's timing back to it and forgets the record (before the first state changes).
+    static void SettleFirst(HashElement* element);
+    // Writes the record's timing to the first state, keeping the record.
+    static void SyncFirst(const HashElement* element);
+    // Asks the first state whether it is a tween and keeps the answer.
+    static void ClassifyFirst(HashElement* element);
 
     // Keyed by the target's identity (its reference cell, which lives as long as the element holds it).
     std::unordered_map<const void*, HashElement*> targets;
@@ -106,8 +122,10 @@ private:
     HashElement* currentTarget = nullptr;
     bool targetsAvailable = false;
 
-    // Elements come from the state pool too, next to the states they hold.
+    // Elements sit side by side in their own slab (declared before the lists that own them).
+    OrbEntrySlab<HashElement> elementSlab_;
     struct ElementDeleter {
+        OrbEntrySlab<HashElement>* slab;
         void operator()(HashElement* e) const;
     };
     using ElementPtr = std::unique_ptr<HashElement, ElementDeleter>;

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "orbkit/actions/OrbAction.h"
+#include "orbkit/actions/OrbTween.h"
 
 namespace OrbKit::Actions {
 
@@ -30,6 +31,11 @@ public:
     // The child state that this state's next step touches first (composites keep it current). Children live
     // apart from their parents in memory, so the manager fetches them a few turns ahead.
     const OrbActionState* hotChild() const { return hotChild_; }
+
+    // Fills `tween` and returns true when every Step of this state is exactly a finite-time step whose
+    // update places Target as the record says (see OrbTween.h); only those exact types answer true, so that a
+    // subclass with its own Update or IsDone is always stepped through its own code.
+    virtual bool DescribeTween(OrbTween& /*tween*/) const { return false; }
 
 protected:
     OrbActionState(std::shared_ptr<OrbAction> action, const engine::Ref<engine::GameObject>& target)

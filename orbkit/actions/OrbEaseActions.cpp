@@ -1,20 +1,25 @@
 #include "orbkit/actions/OrbEaseActions.h"
 
+#include <typeinfo>
+
 #include "orbkit/actions/OrbEaseMath.h"
 #include "orbkit/actions/OrbStatePool.h"
 
 // Defines the pieces of one curve ease: its start, its reverse (the mirrored curve over the reversed inner
 // action) and the state's Update.
-#define ORB_DEFINE_CURVE_EASE(Name, Curve, ReverseName)                            \
-    std::shared_ptr<OrbActionState> OrbEase##Name::StartAction(                    \
-        const engine::Ref<engine::GameObject>& target) {                           \
-        return MakeState<OrbEase##Name##State>(SharedAs<OrbEase##Name>(), target); \
-    }                                                                              \
-    std::shared_ptr<OrbFiniteTimeAction> OrbEase##Name::Reverse() {                \
-        return std::make_shared<OrbEase##ReverseName>(InnerAction->Reverse());     \
-    }                                                                              \
-    void OrbEase##Name##State::Update(float t) {                                   \
-        InnerActionState->Update(OrbEaseMath::Curve(t));                           \
+#define ORB_DEFINE_CURVE_EASE(Name, Curve, ReverseName)                                                    \
+    std::shared_ptr<OrbActionState> OrbEase##Name::StartAction(                                            \
+        const engine::Ref<engine::GameObject>& target) {                                                   \
+        return MakeState<OrbEase##Name##State>(SharedAs<OrbEase##Name>(), target);                         \
+    }                                                                                                      \
+    std::shared_ptr<OrbFiniteTimeAction> OrbEase##Name::Reverse() {                                        \
+        return std::make_shared<OrbEase##ReverseName>(InnerAction->Reverse());                             \
+    }                                                                                                      \
+    void OrbEase##Name##State::Update(float t) {                                                           \
+        InnerActionState->Update(OrbEaseMath::Curve(t));                                                   \
+    }                                                                                                      \
+    bool OrbEase##Name##State::DescribeTween(OrbTween& tween) const {                                      \
+        return typeid(*this) == typeid(OrbEase##Name##State) && DescribeEased(tween, &OrbEaseMath::Curve); \
     }
 
 namespace OrbKit::Actions {

@@ -24,6 +24,7 @@
                              const engine::Ref<engine::GameObject>& target)                                  \
             : OrbActionEaseState(std::move(action), target) {}                                               \
         void Update(float t) override;                                                                       \
+        bool DescribeTween(OrbTween& tween) const override;                                                  \
     };
 
 namespace OrbKit::Actions {

@@ -54,6 +54,13 @@ public:
     virtual void SetDuration(float value) { duration_ = value; }
 
 protected:
+    // The timing part of DescribeTween.
+    void DescribeTiming(OrbTween& tween) const {
+        tween.firstTick = firstTick;
+        tween.elapsed = Elapsed;
+        tween.duration = duration_;
+    }
+
     float duration_;
 };
 

@@ -1,5 +1,7 @@
 #include "orbkit/actions/OrbMoveBy.h"
 
+#include <typeinfo>
+
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "orbkit/actions/OrbStatePool.h"
@@ -53,6 +55,16 @@ void OrbMoveToState::Update(float t) {
         Target->transform()->SetPosition(p);
     else
         Target->transform()->SetLocalPosition(p);
+}
+
+bool OrbMoveToState::DescribeTween(OrbTween& tween) const {
+    if (typeid(*this) != typeid(OrbMoveToState)) return false;
+    DescribeTiming(tween);
+    tween.curve = nullptr;
+    tween.start = StartPosition;
+    tween.delta = PositionDelta;
+    tween.channel = IsWorld ? OrbTween::Channel::Position : OrbTween::Channel::LocalPosition;
+    return true;
 }
 
 std::shared_ptr<OrbActionState> OrbMoveToLocal::StartAction(const engine::Ref<engine::GameObject>& target) {

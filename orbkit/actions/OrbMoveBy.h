@@ -62,6 +62,7 @@ public:
     bool IsWorld = false;
 
     void Update(float t) override;
+    bool DescribeTween(OrbTween& tween) const override;
 };
 
 class OrbMoveToLocal : public OrbMoveBy {

@@ -1,5 +1,7 @@
 #include "orbkit/actions/OrbScaleTo.h"
 
+#include <typeinfo>
+
 #include "engine/core/Transform.h"
 #include "orbkit/actions/OrbActionErrors.h"
 #include "orbkit/actions/OrbStatePool.h"
@@ -34,6 +36,17 @@ void OrbScaleToState::Update(float t) {
     if (!Target) return;
     Target->transform()->SetLocalScale(
         engine::Vector3(StartScaleX + DeltaX * t, StartScaleY + DeltaY * t, StartScaleZ + DeltaZ * t));
+}
+
+bool OrbScaleToState::DescribeTween(OrbTween& tween) const {
+    // A relative scale differs only in its delta.
+    if (typeid(*this) != typeid(OrbScaleToState) && typeid(*this) != typeid(OrbScaleByState)) return false;
+    DescribeTiming(tween);
+    tween.curve = nullptr;
+    tween.start = engine::Vector3(StartScaleX, StartScaleY, StartScaleZ);
+    tween.delta = engine::Vector3(DeltaX, DeltaY, DeltaZ);
+    tween.channel = OrbTween::Channel::LocalScale;
+    return true;
 }
 
 std::shared_ptr<OrbActionState> OrbScaleBy::StartAction(const engine::Ref<engine::GameObject>& target) {

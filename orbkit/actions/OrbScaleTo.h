@@ -34,6 +34,7 @@ public:
     float StartScaleX = 0, StartScaleY = 0, StartScaleZ = 0;
 
     void Update(float t) override;
+    bool DescribeTween(OrbTween& tween) const override;
 };
 
 // The three end-scale fields hold factors.
