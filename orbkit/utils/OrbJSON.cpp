@@ -299,8 +299,8 @@ private:
                     continue;
                 case TOKEN::CURLY_CLOSE: {
                     // A repeated key replaces the earlier value where it stands.
-                    auto members = OrbJSONObject::Dict::Make(_members.data() + start,
-                                                             _members.data() + _members.size());
+                    auto members =
+                        OrbJSONObject::Dict::Make(_members.data() + start, _members.data() + _members.size());
                     _members.resize(start);
                     return OrbJSONObject::Make(std::move(members));
                 }
@@ -442,7 +442,48 @@ private:
         return true;
     }
 
+    static bool IsDigit(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c) - '0') <= 9; }
+
+    // The usual shapes, a plain integer of up to 18 digits or digits '.' digits with an optional exponent,
+    // are read in one pass; anything else (and any doubt) takes the general way below.
     OrbJSONObjectPtr ParseNumber() {
+        const char* data = _json.data();
+        const std::size_t size = _json.size();
+        std::size_t p = _pos;
+        const bool negative = data[p] == '-';
+        if (negative) ++p;
+        const std::size_t digitsStart = p;
+        std::int64_t magnitude = 0;
+        while (p < size && IsDigit(data[p]) && p - digitsStart < 18) {
+            magnitude = magnitude * 10 + (data[p] - '0');
+            ++p;
+        }
+        if (p > digitsStart && (p >= size || IsWordBreak(data[p]))) {
+            _pos = p;
+            return OrbJSONObject::Make(negative ? -magnitude : magnitude);
+        }
+        while (p < size && IsDigit(data[p])) ++p;
+        if (p < size && data[p] == '.') {
+            ++p;
+            while (p < size && IsDigit(data[p])) ++p;
+            if (p < size && (data[p] == 'e' || data[p] == 'E')) {
+                ++p;
+                if (p < size && (data[p] == '+' || data[p] == '-')) ++p;
+                while (p < size && IsDigit(data[p])) ++p;
+            }
+            if (p >= size || IsWordBreak(data[p])) {
+                double value = 0;
+                const auto result = std::from_chars(data + _pos, data + p, value, std::chars_format::general);
+                if (result.ec == std::errc{} && result.ptr == data + p) {
+                    _pos = p;
+                    return OrbJSONObject::Make(value);
+                }
+            }
+        }
+        return ParseNumberWord();
+    }
+
+    OrbJSONObjectPtr ParseNumberWord() {
         const std::string_view word = NextWord();
         if (std::int64_t value = 0; ReadShortInteger(word, value)) return OrbJSONObject::Make(value);
         // The platform's number rules allow white space around the digits; of it only vertical tab and form
@@ -531,12 +572,12 @@ public:
                 EnterContainer(depth);
                 builder += '[';
                 const OrbJSONObject::List& elements = *value.list();
-                const OrbJSONObjectPtr* element = elements.begin();
+                const OrbJSONObjectPtr* const first = elements.begin();
                 const OrbJSONObjectPtr* const end = elements.end();
-                for (; element != end; ++element) {
+                for (const OrbJSONObjectPtr* element = first; element != end; ++element) {
                     // Ask for the next wrapper while writing this one.
                     if (element + 1 != end) __builtin_prefetch(element[1].get());
-                    if (element != elements.begin()) builder += ',';
+                    if (element != first) builder += ',';
                     SerializeWrapper(element->get(), depth + 1);
                 }
                 builder += ']';
@@ -546,9 +587,11 @@ public:
                 EnterContainer(depth);
                 builder += '{';
                 const OrbJSONObject::Dict& members = *value.dict();
-                for (auto it = members.begin(); it != members.end(); ++it) {
-                    if (it + 1 != members.end()) __builtin_prefetch((it + 1)->value.get());
-                    if (it != members.begin()) builder += ',';
+                const auto first = members.begin();
+                const auto end = members.end();
+                for (auto it = first; it != end; ++it) {
+                    if (it + 1 != end) __builtin_prefetch((it + 1)->value.get());
+                    if (it != first) builder += ',';
                     AppendQuoted(builder, it->key.view());
                     builder += ':';
                     SerializeWrapper(it->value.get(), depth + 1);

@@ -91,7 +91,7 @@ std::size_t OrbJSONDictionary::BlockBytes(std::size_t inlineCapacity) noexcept {
 OrbJSONDictionary* OrbJSONDictionary::Allocate(std::size_t capacity) {
     static_assert(sizeof(Entry) == 16 && sizeof(OrbJSONDictionary) == 16);
     // Larger tables keep their members in a Table; the block only holds its address.
-    const auto inlineCapacity = static_cast<std::uint32_t>(std::min(capacity, kLinearLimit));
+    const auto inlineCapacity = static_cast<std::uint32_t>(capacity > kLinearLimit ? 0 : capacity);
     void* block = OrbJSONNodePool::Allocate(BlockBytes(inlineCapacity), alignof(OrbJSONDictionary));
     return new (block) OrbJSONDictionary(inlineCapacity);
 }
@@ -230,16 +230,6 @@ bool OrbJSONDictionary::Remove(std::string_view key) {
 
 void OrbJSONRetain(const OrbJSONDictionary* value) noexcept {
     value->_refs.fetch_add(1, std::memory_order_relaxed);
-}
-
-void OrbJSONRelease(const OrbJSONDictionary* value) noexcept {
-    if (value->_refs.load(std::memory_order_acquire) != 1 &&
-        value->_refs.fetch_sub(1, std::memory_order_acq_rel) != 1)
-        return;
-    auto* table = const_cast<OrbJSONDictionary*>(value);
-    const std::size_t bytes = OrbJSONDictionary::BlockBytes(table->_inlineCapacity);
-    table->~OrbJSONDictionary();
-    OrbJSONNodePool::Release(table, bytes, alignof(OrbJSONDictionary));
 }
 
 long OrbJSONUseCount(const OrbJSONDictionary* value) noexcept {

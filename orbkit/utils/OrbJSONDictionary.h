@@ -66,7 +66,9 @@ private:
     static OrbJSONDictionary* Allocate(std::size_t capacity);
     static std::size_t BlockBytes(std::size_t inlineCapacity) noexcept;
 
-    Entry* Inline() const noexcept { return reinterpret_cast<Entry*>(const_cast<OrbJSONDictionary*>(this) + 1); }
+    Entry* Inline() const noexcept {
+        return reinterpret_cast<Entry*>(const_cast<OrbJSONDictionary*>(this) + 1);
+    }
     Table* External() const noexcept { return *reinterpret_cast<Table**>(Inline()); }
     Entry* Entries() const noexcept;
     std::size_t IndexOf(std::string_view key) const noexcept;  // size() when absent

@@ -7,11 +7,7 @@
 
 namespace OrbKit::Utils {
 
-OrbJSONKey::OrbJSONKey(std::string_view text) {
-    if (text.size() <= kInlineBytes) {
-        _bits = InlineBits(text);
-        return;
-    }
+void OrbJSONKey::StoreLong(std::string_view text) {
     if (text.size() > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("OrbJSONKey: key longer than 4 GB");
     const auto size = static_cast<std::uint32_t>(text.size());

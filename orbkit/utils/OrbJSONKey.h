@@ -22,7 +22,12 @@ public:
     static constexpr std::size_t kInlineBytes = 7;
 
     OrbJSONKey() noexcept = default;  // the empty key
-    explicit OrbJSONKey(std::string_view text);
+    explicit OrbJSONKey(std::string_view text) {
+        if (text.size() <= kInlineBytes)
+            _bits = InlineBits(text);
+        else
+            StoreLong(text);
+    }
     OrbJSONKey(const OrbJSONKey& other) : OrbJSONKey(other.view()) {}
     OrbJSONKey(OrbJSONKey&& other) noexcept : _bits(std::exchange(other._bits, kEmpty)) {}
     OrbJSONKey& operator=(const OrbJSONKey& other) {
@@ -53,13 +58,25 @@ public:
 
     // The word a short key is stored as, or 0 (which no stored key equals) when the text is too long.
     static std::uint64_t InlineBits(std::string_view text) noexcept {
-        if (text.size() > kInlineBytes) return 0;
-        unsigned char bytes[8] = {};
-        bytes[0] = static_cast<unsigned char>((text.size() << 1) | 1u);
-        if (!text.empty()) std::memcpy(bytes + 1, text.data(), text.size());
-        std::uint64_t bits;
-        std::memcpy(&bits, bytes, sizeof bits);
-        return bits;
+        const std::size_t size = text.size();
+        if (size > kInlineBytes) return 0;
+        // Two overlapping loads of fixed size instead of a copy of variable length.
+        const char* p = text.data();
+        std::uint64_t chars = 0;
+        if (size >= 4) {
+            std::uint32_t low, high;
+            std::memcpy(&low, p, 4);
+            std::memcpy(&high, p + size - 4, 4);
+            chars = low | (std::uint64_t{high} << ((size - 4) * 8));
+        } else if (size >= 2) {
+            std::uint16_t low, high;
+            std::memcpy(&low, p, 2);
+            std::memcpy(&high, p + size - 2, 2);
+            chars = low | (std::uint64_t{high} << ((size - 2) * 8));
+        } else if (size == 1) {
+            chars = static_cast<unsigned char>(p[0]);
+        }
+        return (chars << 8) | ((size << 1) | 1u);
     }
     std::uint64_t bits() const noexcept { return _bits; }
     bool IsInline() const noexcept { return (_bits & 1u) != 0; }
@@ -70,9 +87,13 @@ public:
     friend bool operator==(const OrbJSONKey& a, std::string_view b) noexcept { return a.view() == b; }
     friend bool operator==(const OrbJSONKey& a, const std::string& b) noexcept { return a.view() == b; }
     friend bool operator==(const OrbJSONKey& a, const char* b) noexcept { return a.view() == b; }
-    friend std::string operator+(const std::string& a, const OrbJSONKey& b) { return a + std::string(b.view()); }
+    friend std::string operator+(const std::string& a, const OrbJSONKey& b) {
+        return a + std::string(b.view());
+    }
     friend std::string operator+(const char* a, const OrbJSONKey& b) { return a + std::string(b.view()); }
-    friend std::string operator+(const OrbJSONKey& a, const std::string& b) { return std::string(a.view()) + b; }
+    friend std::string operator+(const OrbJSONKey& a, const std::string& b) {
+        return std::string(a.view()) + b;
+    }
     friend std::string operator+(const OrbJSONKey& a, const char* b) { return std::string(a.view()) + b; }
     friend std::ostream& operator<<(std::ostream& out, const OrbJSONKey& key) { return out << key.view(); }
 
@@ -81,7 +102,10 @@ private:
     static constexpr std::uint64_t kEmpty = 1;  // inline, length 0
 
     const char* Bytes() const noexcept { return reinterpret_cast<const char*>(&_bits); }
-    const char* LongRep() const noexcept { return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(_bits)); }
+    const char* LongRep() const noexcept {
+        return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(_bits));
+    }
+    void StoreLong(std::string_view text);
     void ReleaseLong() noexcept;
 
     // Inline: the first byte holds (length << 1) | 1, the characters follow, unused bytes are zero.

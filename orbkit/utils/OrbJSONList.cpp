@@ -102,16 +102,6 @@ void OrbJSONRetain(const OrbJSONList* value) noexcept {
     value->_refs.fetch_add(1, std::memory_order_relaxed);
 }
 
-void OrbJSONRelease(const OrbJSONList* value) noexcept {
-    if (value->_refs.load(std::memory_order_acquire) != 1 &&
-        value->_refs.fetch_sub(1, std::memory_order_acq_rel) != 1)
-        return;
-    auto* list = const_cast<OrbJSONList*>(value);
-    const std::size_t bytes = OrbJSONList::BlockBytes(list->_inlineCapacity);
-    list->~OrbJSONList();
-    OrbJSONNodePool::Release(list, bytes, alignof(OrbJSONList));
-}
-
 long OrbJSONUseCount(const OrbJSONList* value) noexcept {
     return static_cast<long>(value->_refs.load(std::memory_order_relaxed));
 }

@@ -211,7 +211,7 @@ OrbJSONObject::OrbJSONObject(const Value& value) {
                     Store(OrbJSONObjectPtr(held).Detach());
                 }
             } else if constexpr (!std::is_same_v<T, std::monostate>) {
-                _kind = std::is_same_v<T, bool>           ? Kind::Bool
+                _kind = std::is_same_v<T, bool>            ? Kind::Bool
                         : std::is_same_v<T, std::int64_t>  ? Kind::Int
                         : std::is_same_v<T, std::uint64_t> ? Kind::UInt
                         : std::is_same_v<T, double>        ? Kind::Double
@@ -335,7 +335,8 @@ std::string_view OrbJSONObject::text() const noexcept {
 }
 
 std::size_t OrbJSONObject::BlockBytes() const noexcept {
-    if (_kind == Kind::String && _text == kTrailingText) return kPayload + sizeof(std::uint32_t) + text().size();
+    if (_kind == Kind::String && _text == kTrailingText)
+        return kPayload + sizeof(std::uint32_t) + text().size();
     return sizeof(OrbJSONObject);
 }
 
@@ -343,15 +344,95 @@ void OrbJSONRetain(const OrbJSONObject* value) noexcept {
     value->_refs.fetch_add(1, std::memory_order_relaxed);
 }
 
+namespace {
+
+// The only holder needs no atomic step: nobody else can take a new reference meanwhile.
+template <typename T>
+bool DropReference(const std::atomic<T>& refs) noexcept {
+    auto& counter = const_cast<std::atomic<T>&>(refs);
+    return counter.load(std::memory_order_acquire) == 1 ||
+           counter.fetch_sub(1, std::memory_order_acq_rel) == 1;
+}
+
+}  // namespace
+
+// Releasing a tree visits every value once; the three kinds are released here together so that the walk
+// runs as one loop per container, without a call per step of each handle's destruction.
 void OrbJSONRelease(const OrbJSONObject* value) noexcept {
-    // The only holder needs no atomic step: nobody else can take a new reference meanwhile.
-    if (value->_refs.load(std::memory_order_acquire) != 1 &&
-        value->_refs.fetch_sub(1, std::memory_order_acq_rel) != 1)
-        return;
-    const std::size_t bytes = value->BlockBytes();
-    auto* mutableValue = const_cast<OrbJSONObject*>(value);
-    mutableValue->~OrbJSONObject();
-    OrbJSONNodePool::Release(mutableValue, bytes, alignof(OrbJSONObject));
+    if (!DropReference(value->_refs)) return;
+    auto* node = const_cast<OrbJSONObject*>(value);
+    std::size_t bytes = sizeof(OrbJSONObject);
+    switch (node->_kind) {
+        case OrbJSONObject::Kind::String:
+            if (node->_text == OrbJSONObject::kTrailingText)
+                bytes = node->BlockBytes();
+            else if (node->_text == OrbJSONObject::kOwnText)
+                node->~OrbJSONObject();
+            break;
+        case OrbJSONObject::Kind::Dict:
+            OrbJSONRelease(node->Load<OrbJSONDictionary*>());
+            break;
+        case OrbJSONObject::Kind::List:
+            OrbJSONRelease(node->Load<OrbJSONList*>());
+            break;
+        case OrbJSONObject::Kind::Wrapper:
+            OrbJSONRelease(node->Load<OrbJSONObject*>());
+            break;
+        default:
+            break;
+    }
+    OrbJSONNodePool::Release(node, bytes, alignof(OrbJSONObject));
+}
+
+void OrbJSONRelease(const OrbJSONDictionary* value) noexcept {
+    if (!DropReference(value->_refs)) return;
+    auto* table = const_cast<OrbJSONDictionary*>(value);
+    const std::size_t bytes = OrbJSONDictionary::BlockBytes(table->_inlineCapacity);
+    if (table->_external != 0) {
+        table->~OrbJSONDictionary();
+    } else {
+        OrbJSONEntry* members = table->Inline();
+        // A large tree is no longer in the cache when it goes: ask for all members at once, not one by one.
+        for (std::uint32_t i = 0; i < table->_size; ++i) __builtin_prefetch(members[i].value.get());
+        for (std::uint32_t i = 0; i < table->_size; ++i) {
+            members[i].key.~OrbJSONKey();
+            if (OrbJSONObject* member = members[i].value.Detach()) OrbJSONRelease(member);
+        }
+    }
+    OrbJSONNodePool::Release(table, bytes, alignof(OrbJSONDictionary));
+}
+
+namespace {
+
+// Elements are asked for a few ahead, and a container element's table or list (a further step away) a
+// little later, once its wrapper has arrived.
+void ReleaseElements(OrbJSONObjectPtr* elements, std::uint32_t size) noexcept {
+    constexpr std::uint32_t kAhead = 8;
+    for (std::uint32_t i = 0; i < size && i < kAhead; ++i) __builtin_prefetch(elements[i].get());
+    for (std::uint32_t i = 0; i < size; ++i) {
+        if (i + kAhead < size) __builtin_prefetch(elements[i + kAhead].get());
+        if (i + kAhead / 2 < size) {
+            if (const OrbJSONObject* next = elements[i + kAhead / 2].get()) {
+                if (const OrbJSONDictionary* dict = next->dict()) __builtin_prefetch(dict);
+                if (const OrbJSONList* list = next->list()) __builtin_prefetch(list);
+            }
+        }
+        if (OrbJSONObject* element = elements[i].Detach()) OrbJSONRelease(element);
+    }
+}
+
+}  // namespace
+
+void OrbJSONRelease(const OrbJSONList* value) noexcept {
+    if (!DropReference(value->_refs)) return;
+    auto* list = const_cast<OrbJSONList*>(value);
+    const std::size_t bytes = OrbJSONList::BlockBytes(list->_inlineCapacity);
+    if (list->IsExternal()) {
+        list->~OrbJSONList();
+    } else {
+        ReleaseElements(list->Inline(), list->_size);
+    }
+    OrbJSONNodePool::Release(list, bytes, alignof(OrbJSONList));
 }
 
 long OrbJSONUseCount(const OrbJSONObject* value) noexcept {
@@ -450,8 +531,8 @@ bool OrbJSONObject::b() const {
 }
 
 std::int64_t OrbJSONObject::l() const {
-    return ToInteger(*this, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
-                     "Int64");
+    return ToInteger(*this, std::numeric_limits<std::int64_t>::min(),
+                     std::numeric_limits<std::int64_t>::max(), "Int64");
 }
 
 std::int32_t OrbJSONObject::i() const {
@@ -599,7 +680,8 @@ bool OrbJSONObject::Equals(const OrbJSONObjectPtr& other) const {
     if (!other) return isNull();
     if (isNull() || other->isNull()) return isNull() && other->isNull();
     if (kind() != other->kind()) return false;
-    if (kind() == Kind::Wrapper) return wrapped().Equals(OrbJSONObjectPtr::Share(other->Load<OrbJSONObject*>()));
+    if (kind() == Kind::Wrapper)
+        return wrapped().Equals(OrbJSONObjectPtr::Share(other->Load<OrbJSONObject*>()));
     return SameHeld(*this, *other);
 }
 
