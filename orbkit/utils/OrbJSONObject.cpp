@@ -354,6 +354,13 @@ bool DropReference(const std::atomic<T>& refs) noexcept {
            counter.fetch_sub(1, std::memory_order_acq_rel) == 1;
 }
 
+// The table or list a container wrapper holds: one step further away than the wrapper itself.
+void PrefetchHeld(const OrbJSONObject* value) noexcept {
+    if (value == nullptr) return;
+    if (const OrbJSONDictionary* dict = value->dict()) __builtin_prefetch(dict);
+    if (const OrbJSONList* list = value->list()) __builtin_prefetch(list);
+}
+
 }  // namespace
 
 // Releasing a tree visits every value once; the three kinds are released here together so that the walk
@@ -395,6 +402,7 @@ void OrbJSONRelease(const OrbJSONDictionary* value) noexcept {
         // A large tree is no longer in the cache when it goes: ask for all members at once, not one by one.
         for (std::uint32_t i = 0; i < table->_size; ++i) __builtin_prefetch(members[i].value.get());
         for (std::uint32_t i = 0; i < table->_size; ++i) {
+            if (i + 2 < table->_size) PrefetchHeld(members[i + 2].value.get());
             members[i].key.~OrbJSONKey();
             if (OrbJSONObject* member = members[i].value.Detach()) OrbJSONRelease(member);
         }
@@ -411,12 +419,7 @@ void ReleaseElements(OrbJSONObjectPtr* elements, std::uint32_t size) noexcept {
     for (std::uint32_t i = 0; i < size && i < kAhead; ++i) __builtin_prefetch(elements[i].get());
     for (std::uint32_t i = 0; i < size; ++i) {
         if (i + kAhead < size) __builtin_prefetch(elements[i + kAhead].get());
-        if (i + kAhead / 2 < size) {
-            if (const OrbJSONObject* next = elements[i + kAhead / 2].get()) {
-                if (const OrbJSONDictionary* dict = next->dict()) __builtin_prefetch(dict);
-                if (const OrbJSONList* list = next->list()) __builtin_prefetch(list);
-            }
-        }
+        if (i + kAhead / 2 < size) PrefetchHeld(elements[i + kAhead / 2].get());
         if (OrbJSONObject* element = elements[i].Detach()) OrbJSONRelease(element);
     }
 }
