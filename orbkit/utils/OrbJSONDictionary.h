@@ -24,7 +24,7 @@ struct OrbJSONEntry {
     OrbJSONObjectPtr value;
 };
 
-class OrbJSONDictionary {
+class alignas(8) OrbJSONDictionary {
 public:
     using Entry = OrbJSONEntry;
     using const_iterator = const Entry*;

@@ -14,7 +14,7 @@
 
 namespace OrbKit::Utils {
 
-class OrbJSONList {
+class alignas(8) OrbJSONList {
 public:
     using value_type = OrbJSONObjectPtr;
     using iterator = OrbJSONObjectPtr*;
