@@ -412,14 +412,28 @@ void OrbJSONRelease(const OrbJSONDictionary* value) noexcept {
 
 namespace {
 
-// Elements are asked for a few ahead, and a container element's table or list (a further step away) a
-// little later, once its wrapper has arrived.
+// The reader puts a container's parts before its wrapper, so the elements of a read array (records,
+// mostly) lie one after another, each ending at its wrapper: the memory between two neighbouring wrappers
+// is the later element's, and is asked for a few elements ahead. Other elements are asked for by address,
+// and a container element's table or list (a further step away) once its wrapper has arrived.
+void PrefetchBetween(const void* previous, const void* wrapper) noexcept {
+    constexpr std::uintptr_t kMaxSpan = 4096;
+    const auto from = reinterpret_cast<std::uintptr_t>(previous);
+    const auto to = reinterpret_cast<std::uintptr_t>(wrapper);
+    if (previous == nullptr || wrapper == nullptr || to <= from || to - from > kMaxSpan) return;
+    for (std::uintptr_t line = from + sizeof(OrbJSONObject); line <= to; line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
 void ReleaseElements(OrbJSONObjectPtr* elements, std::uint32_t size) noexcept {
     constexpr std::uint32_t kAhead = 8;
     for (std::uint32_t i = 0; i < size && i < kAhead; ++i) __builtin_prefetch(elements[i].get());
     for (std::uint32_t i = 0; i < size; ++i) {
         if (i + kAhead < size) __builtin_prefetch(elements[i + kAhead].get());
-        if (i + kAhead / 2 < size) PrefetchHeld(elements[i + kAhead / 2].get());
+        if (i + kAhead / 2 < size) {
+            PrefetchHeld(elements[i + kAhead / 2].get());
+            PrefetchBetween(elements[i + kAhead / 2 - 1].get(), elements[i + kAhead / 2].get());
+        }
         if (OrbJSONObject* element = elements[i].Detach()) OrbJSONRelease(element);
     }
 }
