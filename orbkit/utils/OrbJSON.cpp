@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "orbkit/utils/NumberFormat.h"
-#include "orbkit/utils/OrbJSONNodePool.h"
 
 namespace OrbKit::Utils {
 
@@ -141,12 +140,6 @@ std::size_t PlainRunEnd(const char* data, std::size_t pos, std::size_t size) {
     return pos;
 }
 
-// The values the reader builds live in the node pool (see OrbJSONNodePool.h).
-template <typename T, typename... Args>
-std::shared_ptr<T> Pooled(Args&&... args) {
-    return std::allocate_shared<T>(OrbJSONNodeAllocator<T>(), std::forward<Args>(args)...);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -255,7 +248,7 @@ private:
     OrbJSONObjectPtr ParseByToken(TOKEN token) {
         switch (token) {
             case TOKEN::STRING:
-                return Pooled<OrbJSONObject>(ParseString());
+                return OrbJSONObject::MakeText(ParseString());
             case TOKEN::NUMBER:
                 return ParseNumber();
             case TOKEN::CURLY_OPEN:
@@ -263,9 +256,9 @@ private:
             case TOKEN::SQUARED_OPEN:
                 return ParseArray();
             case TOKEN::TRUE:
-                return Pooled<OrbJSONObject>(true);
+                return OrbJSONObject::Make(true);
             case TOKEN::FALSE:
-                return Pooled<OrbJSONObject>(false);
+                return OrbJSONObject::Make(false);
             default:
                 return nullptr;
         }
@@ -305,24 +298,21 @@ private:
                 case TOKEN::COMMA:
                     continue;
                 case TOKEN::CURLY_CLOSE: {
-                    auto members = Pooled<OrbJSONObject::Dict>();
-                    members->reserve(_members.size() - start);
                     // A repeated key replaces the earlier value where it stands.
-                    for (std::size_t i = start; i < _members.size(); ++i) {
-                        members->Set(std::move(_members[i].first), std::move(_members[i].second));
-                    }
+                    auto members =
+                        OrbJSONObject::Dict::Make(_members.data() + start, _members.data() + _members.size());
                     _members.resize(start);
-                    return Pooled<OrbJSONObject>(std::move(members));
+                    return OrbJSONObject::Make(std::move(members));
                 }
                 default: {
-                    std::string name = ParseString();
+                    OrbJSONKey name(ParseString());
                     if (NextToken() != TOKEN::COLON) {
                         _members.resize(start);
                         return nullptr;
                     }
                     ++_pos;  // ':'
                     OrbJSONObjectPtr value = ParseByToken(NextToken());
-                    _members.emplace_back(std::move(name), std::move(value));
+                    _members.push_back(OrbJSONEntry{std::move(name), std::move(value)});
                     break;
                 }
             }
@@ -345,11 +335,10 @@ private:
                 case TOKEN::COMMA:
                     break;
                 case TOKEN::SQUARED_CLOSE: {
-                    const auto first = _elements.begin() + static_cast<std::ptrdiff_t>(start);
-                    auto elements = Pooled<OrbJSONObject::List>(std::make_move_iterator(first),
-                                                                std::make_move_iterator(_elements.end()));
+                    auto elements = OrbJSONObject::List::Make(_elements.data() + start,
+                                                              _elements.data() + _elements.size());
                     _elements.resize(start);
-                    return Pooled<OrbJSONObject>(std::move(elements));
+                    return OrbJSONObject::Make(std::move(elements));
                 }
                 case TOKEN::COLON:
                     // No rule consumes a colon here; failing the array, as an unknown word does, keeps
@@ -365,18 +354,20 @@ private:
         }
     }
 
-    // The first character (normally the opening quote) is skipped whatever it is.
-    std::string ParseString() {
+    // The first character (normally the opening quote) is skipped whatever it is. Text without escapes is
+    // a view of the input; otherwise it is gathered in a buffer that the next string reuses.
+    std::string_view ParseString() {
         if (!AtEnd()) ++_pos;
-        std::string text;
         const char* data = _json.data();
         const std::size_t size = _json.size();
-        while (_pos < size) {
-            const std::size_t start = _pos;
-            _pos = PlainRunEnd(data, _pos, size);
-            text.append(data + start, _pos - start);
-            if (_pos >= size) break;
-            if (data[_pos++] == '"') break;
+        const std::size_t first = _pos;
+        _pos = PlainRunEnd(data, _pos, size);
+        if (_pos >= size) return {data + first, _pos - first};
+        if (data[_pos] == '"') return {data + first, _pos++ - first};
+        std::string& text = _text;
+        text.assign(data + first, _pos - first);
+        ++_pos;  // the backslash
+        while (true) {
             if (_pos >= size) break;  // a backslash as the last character ends the string
             const char escaped = data[_pos++];
             switch (escaped) {
@@ -426,6 +417,11 @@ private:
                     }
                     break;
             }
+            const std::size_t start = _pos;
+            _pos = PlainRunEnd(data, _pos, size);
+            text.append(data + start, _pos - start);
+            if (_pos >= size) break;
+            if (data[_pos++] == '"') break;
         }
         return text;
     }
@@ -446,9 +442,50 @@ private:
         return true;
     }
 
+    static bool IsDigit(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c) - '0') <= 9; }
+
+    // The usual shapes, a plain integer of up to 18 digits or digits '.' digits with an optional exponent,
+    // are read in one pass; anything else (and any doubt) takes the general way below.
     OrbJSONObjectPtr ParseNumber() {
+        const char* data = _json.data();
+        const std::size_t size = _json.size();
+        std::size_t p = _pos;
+        const bool negative = data[p] == '-';
+        if (negative) ++p;
+        const std::size_t digitsStart = p;
+        std::int64_t magnitude = 0;
+        while (p < size && IsDigit(data[p]) && p - digitsStart < 18) {
+            magnitude = magnitude * 10 + (data[p] - '0');
+            ++p;
+        }
+        if (p > digitsStart && (p >= size || IsWordBreak(data[p]))) {
+            _pos = p;
+            return OrbJSONObject::Make(negative ? -magnitude : magnitude);
+        }
+        while (p < size && IsDigit(data[p])) ++p;
+        if (p < size && data[p] == '.') {
+            ++p;
+            while (p < size && IsDigit(data[p])) ++p;
+            if (p < size && (data[p] == 'e' || data[p] == 'E')) {
+                ++p;
+                if (p < size && (data[p] == '+' || data[p] == '-')) ++p;
+                while (p < size && IsDigit(data[p])) ++p;
+            }
+            if (p >= size || IsWordBreak(data[p])) {
+                double value = 0;
+                const auto result = std::from_chars(data + _pos, data + p, value, std::chars_format::general);
+                if (result.ec == std::errc{} && result.ptr == data + p) {
+                    _pos = p;
+                    return OrbJSONObject::Make(value);
+                }
+            }
+        }
+        return ParseNumberWord();
+    }
+
+    OrbJSONObjectPtr ParseNumberWord() {
         const std::string_view word = NextWord();
-        if (std::int64_t value = 0; ReadShortInteger(word, value)) return Pooled<OrbJSONObject>(value);
+        if (std::int64_t value = 0; ReadShortInteger(word, value)) return OrbJSONObject::Make(value);
         // The platform's number rules allow white space around the digits; of it only vertical tab and form
         // feed can be part of a word.
         const std::string_view number = NumberFormat::TrimPlatformWhiteSpace(word);
@@ -466,20 +503,21 @@ private:
                 if (!parsed.ok()) Fail("number outside the range of a double");
                 value = parsed.value;
             }
-            return Pooled<OrbJSONObject>(value);
+            return OrbJSONObject::Make(value);
         }
         std::int64_t value = 0;
         auto result = std::from_chars(first, last, value);
         if (result.ec == std::errc::result_out_of_range) Fail("integer outside the 64-bit range");
         if (result.ec != std::errc{} || result.ptr != last) Fail("malformed number");
-        return Pooled<OrbJSONObject>(value);
+        return OrbJSONObject::Make(value);
     }
 
     std::string_view _json;
     std::size_t _pos = 0;
     int _depth = 0;
-    std::vector<OrbJSONDictionary::Entry> _members;
+    std::vector<OrbJSONEntry> _members;
     std::vector<OrbJSONObjectPtr> _elements;
+    std::string _text;
 };
 
 OrbJSONObjectPtr OrbJSON::Deserialize(std::string_view json) {
@@ -510,35 +548,37 @@ public:
 
     std::string& builder;
 
-    void SerializeWrapper(const OrbJSONObjectPtr& value, int depth) {
-        if (!value) {
+    void SerializeWrapper(const OrbJSONObject* value, int depth) {
+        if (value == nullptr) {
             builder += "null";
             return;
         }
         if (value->isNull()) throw OrbJSONUsageError("JSON: a wrapper that holds nothing has no JSON form");
-        SerializeHeld(value->o(), depth);
+        SerializeHeld(*value, depth);
     }
 
-    void SerializeHeld(const OrbJSONObject::Value& value, int depth) {
-        switch (static_cast<OrbJSONObject::Kind>(value.index())) {
+    void SerializeHeld(const OrbJSONObject& value, int depth) {
+        switch (value.kind()) {
             case OrbJSONObject::Kind::Nothing:
                 builder += "null";
                 return;
             case OrbJSONObject::Kind::String:
-                AppendQuoted(builder, std::get<std::string>(value));
+                AppendQuoted(builder, value.text());
                 return;
             case OrbJSONObject::Kind::Bool:
-                builder += std::get<bool>(value) ? "true" : "false";
+                builder += value.boolValue() ? "true" : "false";
                 return;
             case OrbJSONObject::Kind::List: {
                 EnterContainer(depth);
                 builder += '[';
-                const OrbJSONObject::List& elements = *std::get<OrbJSONObject::ListPtr>(value);
-                for (std::size_t i = 0; i < elements.size(); ++i) {
-                    // Each element lives in its own allocation: ask for the next one while writing this one.
-                    if (i + 1 < elements.size()) __builtin_prefetch(elements[i + 1].get());
-                    if (i > 0) builder += ',';
-                    SerializeWrapper(elements[i], depth + 1);
+                const OrbJSONObject::List& elements = *value.list();
+                const OrbJSONObjectPtr* const first = elements.begin();
+                const OrbJSONObjectPtr* const end = elements.end();
+                for (const OrbJSONObjectPtr* element = first; element != end; ++element) {
+                    // Ask for the next wrapper while writing this one.
+                    if (element + 1 != end) __builtin_prefetch(element[1].get());
+                    if (element != first) builder += ',';
+                    SerializeWrapper(element->get(), depth + 1);
                 }
                 builder += ']';
                 return;
@@ -546,32 +586,34 @@ public:
             case OrbJSONObject::Kind::Dict: {
                 EnterContainer(depth);
                 builder += '{';
-                const OrbJSONObject::Dict& members = *std::get<OrbJSONObject::DictPtr>(value);
-                for (auto it = members.begin(); it != members.end(); ++it) {
-                    if (it + 1 != members.end()) __builtin_prefetch((it + 1)->second.get());
-                    if (it != members.begin()) builder += ',';
-                    AppendQuoted(builder, it->first);
+                const OrbJSONObject::Dict& members = *value.dict();
+                const auto first = members.begin();
+                const auto end = members.end();
+                for (auto it = first; it != end; ++it) {
+                    if (it + 1 != end) __builtin_prefetch((it + 1)->value.get());
+                    if (it != first) builder += ',';
+                    AppendQuoted(builder, it->key.view());
                     builder += ':';
-                    SerializeWrapper(it->second, depth + 1);
+                    SerializeWrapper(it->value.get(), depth + 1);
                 }
                 builder += '}';
                 return;
             }
             case OrbJSONObject::Kind::Int:
-                AppendInteger(std::get<std::int64_t>(value));
+                AppendInteger(value.intValue());
                 return;
             case OrbJSONObject::Kind::UInt:
-                AppendInteger(std::get<std::uint64_t>(value));
+                AppendInteger(value.uintValue());
                 return;
             case OrbJSONObject::Kind::Double:
-                AppendReal(std::get<double>(value), NumberFormat::kDoubleDigits);
+                AppendReal(value.doubleValue(), NumberFormat::kDoubleDigits);
                 return;
             case OrbJSONObject::Kind::Float:
-                AppendReal(std::get<float>(value), NumberFormat::kFloatDigits);
+                AppendReal(value.floatValue(), NumberFormat::kFloatDigits);
                 return;
             case OrbJSONObject::Kind::Wrapper:
                 // A wrapper inside a wrapper is not unwrapped further: it is written as its text form.
-                AppendQuoted(builder, std::get<OrbJSONObjectPtr>(value)->ToString());
+                AppendQuoted(builder, value.wrapped().ToString());
                 return;
         }
     }
@@ -709,20 +751,21 @@ std::string WithScratchBuffer(Fill&& fill) {
 }  // namespace
 
 std::string OrbJSON::Serialize(const OrbJSONObjectPtr& value) {
-    return WithScratchBuffer([&](std::string& out) { Serializer(out).SerializeWrapper(value, 0); });
+    return WithScratchBuffer([&](std::string& out) { Serializer(out).SerializeWrapper(value.get(), 0); });
 }
 
 std::string OrbJSON::Serialize(const OrbJSONObject& value) {
     if (value.isNull()) throw OrbJSONUsageError("JSON: a wrapper that holds nothing has no JSON form");
-    return WithScratchBuffer([&](std::string& out) { Serializer(out).SerializeHeld(value.o(), 0); });
+    return WithScratchBuffer([&](std::string& out) { Serializer(out).SerializeHeld(value, 0); });
 }
 
 std::string OrbJSON::Serialize(const OrbJSONObject::Value& value) {
+    const OrbJSONObject held(value);
     return WithScratchBuffer([&](std::string& out) {
-        if (const auto* wrapper = std::get_if<OrbJSONObjectPtr>(&value))
-            Serializer(out).SerializeWrapper(*wrapper, 0);
+        if (held.kind() == OrbJSONObject::Kind::Wrapper)
+            Serializer(out).SerializeWrapper(&held.wrapped(), 0);
         else
-            Serializer(out).SerializeHeld(value, 0);
+            Serializer(out).SerializeHeld(held, 0);
     });
 }
 

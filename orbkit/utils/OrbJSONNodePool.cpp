@@ -72,62 +72,42 @@ void Settle(ChunkHead* chunk, std::int64_t amount) noexcept {
     }
 }
 
-// The chunk this thread cuts from.
-class Cutter {
+using NodePoolDetail::tCursor;
+using NodePoolDetail::tHeld;
+
+// The chunk this thread cuts from is settled when the thread ends (or moves on to a new chunk). Its state
+// is plain data (NodePoolDetail::Cursor) so that cutting is inline; this object only arranges the end.
+// Blocks wanted after it is gone (during the thread's end) each get a chunk that is settled at once.
+thread_local bool tCutterGone = false;
+
+void RetireCursor() noexcept {
+    if (tCursor.chunk == nullptr) return;
+    Settle(reinterpret_cast<ChunkHead*>(tCursor.chunk), kCuttingBias - tCursor.cut);
+    tCursor = {};
+}
+
+class CutterRetirer {
 public:
-    Cutter() = default;
-    Cutter(const Cutter&) = delete;
-    Cutter& operator=(const Cutter&) = delete;
-    ~Cutter() { Retire(); }
-
-    void* Cut(std::size_t bytes, std::size_t alignment) {
-        std::size_t at = (_next + alignment - 1) & ~(alignment - 1);
-        if (_chunk == nullptr || at + bytes > OrbJSONNodePool::kChunkBytes) {
-            Renew();
-            at = _next;
-        }
-        void* block = reinterpret_cast<char*>(_chunk) + at;
-        _next = at + bytes;
-        ++_cut;
-        return block;
+    CutterRetirer() = default;
+    CutterRetirer(const CutterRetirer&) = delete;
+    CutterRetirer& operator=(const CutterRetirer&) = delete;
+    ~CutterRetirer() {
+        tCutterGone = true;
+        RetireCursor();
     }
-
-private:
-    void Renew() {
-        Retire();
-        _chunk = new (TakeChunk()) ChunkHead{kCuttingBias};
-        _next = kFirstBlock;
-        _cut = 0;
-    }
-
-    void Retire() noexcept {
-        if (_chunk == nullptr) return;
-        Settle(_chunk, kCuttingBias - _cut);
-        _chunk = nullptr;
-    }
-
-    ChunkHead* _chunk = nullptr;
-    std::size_t _next = 0;
-    std::int64_t _cut = 0;
+    void Arm() {}
 };
+thread_local CutterRetirer tRetirer;
 
-thread_local Cutter tCutter;
-
-// A tree is released block after block, mostly many from one chunk in a row: this thread counts those here
-// and settles them with the chunk at once, when it releases a block of another chunk or ends. The count
-// held back keeps that one chunk alive meanwhile, which is all it delays. Both are trivially destructible,
-// so releases during the thread's (or the program's) end, after the settler below is gone, still see
-// them; those settle one by one.
-struct HeldReleases {
-    ChunkHead* chunk = nullptr;
-    std::int64_t count = 0;
-};
-thread_local HeldReleases tHeld;
+// A tree is released block after block, mostly many from one chunk in a row: this thread counts those in
+// tHeld and settles them with the chunk at once, when it releases a block of another chunk or ends. The
+// count held back keeps that one chunk alive meanwhile, which is all it delays. Releases during the
+// thread's (or the program's) end, after the settler below is gone, settle one by one.
 thread_local bool tSettlerGone = false;
 
 void SettleHeld() noexcept {
     if (tHeld.chunk == nullptr) return;
-    ChunkHead* const chunk = tHeld.chunk;
+    auto* const chunk = static_cast<ChunkHead*>(tHeld.chunk);
     const std::int64_t count = tHeld.count;
     tHeld = {};
     Settle(chunk, count);
@@ -146,34 +126,41 @@ public:
 };
 thread_local HeldSettler tSettler;
 
-void ReleaseToChunk(ChunkHead* chunk) noexcept {
-    if (chunk == tHeld.chunk) {
-        ++tHeld.count;
+}  // namespace
+
+namespace NodePoolDetail {
+thread_local Cursor tCursor;
+thread_local Held tHeld;
+}  // namespace NodePoolDetail
+
+void* OrbJSONNodePool::AllocateSlow(std::size_t bytes, std::size_t alignment) {
+    if (bytes > kMaxBlockBytes || alignment > kMaxAlignment)
+        return ::operator new(bytes, std::align_val_t(alignment));
+    RetireCursor();
+    tCursor.chunk = reinterpret_cast<char*>(new (TakeChunk()) ChunkHead{kCuttingBias});
+    tCursor.next = kFirstBlock + bytes;
+    tCursor.cut = 1;
+    void* block = tCursor.chunk + kFirstBlock;
+    if (tCutterGone)
+        RetireCursor();
+    else
+        tRetirer.Arm();  // its first use on a thread arranges the settling at the thread's end
+    return block;
+}
+
+void OrbJSONNodePool::ReleaseSlow(void* block, std::size_t bytes, std::size_t alignment) noexcept {
+    if (bytes > kMaxBlockBytes || alignment > kMaxAlignment) {
+        ::operator delete(block, std::align_val_t(alignment));
         return;
     }
+    ChunkHead* const chunk = ChunkOf(block);
     if (tSettlerGone) {
         Settle(chunk, 1);
         return;
     }
     SettleHeld();
-    tSettler.Arm();  // its first use on a thread arranges the settling at the thread's end
+    tSettler.Arm();
     tHeld = {chunk, 1};
-}
-
-}  // namespace
-
-void* OrbJSONNodePool::Allocate(std::size_t bytes, std::size_t alignment) {
-    if (bytes > kMaxBlockBytes || alignment > kFirstBlock)
-        return ::operator new(bytes, std::align_val_t(alignment));
-    return tCutter.Cut(bytes, alignment);
-}
-
-void OrbJSONNodePool::Release(void* block, std::size_t bytes, std::size_t alignment) noexcept {
-    if (bytes > kMaxBlockBytes || alignment > kFirstBlock) {
-        ::operator delete(block, std::align_val_t(alignment));
-        return;
-    }
-    ReleaseToChunk(ChunkOf(block));
 }
 
 }  // namespace OrbKit::Utils

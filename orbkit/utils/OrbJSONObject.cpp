@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <new>
+#include <type_traits>
 
 #include "orbkit/utils/NumberFormat.h"
 #include "orbkit/utils/OrbJSON.h"
@@ -42,29 +44,28 @@ std::int64_t RoundToRange(double value, std::int64_t min, std::int64_t max, cons
     return static_cast<std::int64_t>(rounded);
 }
 
-std::int64_t ToInteger(const OrbJSONObject::Value& value, std::int64_t min, std::int64_t max,
-                       const char* target) {
-    switch (static_cast<Kind>(value.index())) {
+std::int64_t ToInteger(const OrbJSONObject& value, std::int64_t min, std::int64_t max, const char* target) {
+    switch (value.kind()) {
         case Kind::Nothing:
             return 0;
         case Kind::Bool:
-            return std::get<bool>(value) ? 1 : 0;
+            return value.boolValue() ? 1 : 0;
         case Kind::Int: {
-            const std::int64_t v = std::get<std::int64_t>(value);
+            const std::int64_t v = value.intValue();
             if (v < min || v > max) ThrowOverflow(target);
             return v;
         }
         case Kind::UInt: {
-            const std::uint64_t v = std::get<std::uint64_t>(value);
+            const std::uint64_t v = value.uintValue();
             if (v > static_cast<std::uint64_t>(max)) ThrowOverflow(target);
             return static_cast<std::int64_t>(v);
         }
         case Kind::Double:
-            return RoundToRange(std::get<double>(value), min, max, target);
+            return RoundToRange(value.doubleValue(), min, max, target);
         case Kind::Float:
-            return RoundToRange(std::get<float>(value), min, max, target);
+            return RoundToRange(value.floatValue(), min, max, target);
         case Kind::String: {
-            const auto parsed = NumberFormat::ParseInteger(std::get<std::string>(value));
+            const auto parsed = NumberFormat::ParseInteger(value.text());
             if (parsed.status == NumberFormat::Status::Format) ThrowFormat(target);
             if (parsed.status == NumberFormat::Status::Overflow || parsed.value < min || parsed.value > max) {
                 ThrowOverflow(target);
@@ -76,22 +77,22 @@ std::int64_t ToInteger(const OrbJSONObject::Value& value, std::int64_t min, std:
     }
 }
 
-double ToReal(const OrbJSONObject::Value& value, const char* target) {
-    switch (static_cast<Kind>(value.index())) {
+double ToReal(const OrbJSONObject& value, const char* target) {
+    switch (value.kind()) {
         case Kind::Nothing:
             return 0;
         case Kind::Bool:
-            return std::get<bool>(value) ? 1 : 0;
+            return value.boolValue() ? 1 : 0;
         case Kind::Int:
-            return static_cast<double>(std::get<std::int64_t>(value));
+            return static_cast<double>(value.intValue());
         case Kind::UInt:
-            return static_cast<double>(std::get<std::uint64_t>(value));
+            return static_cast<double>(value.uintValue());
         case Kind::Double:
-            return std::get<double>(value);
+            return value.doubleValue();
         case Kind::Float:
-            return std::get<float>(value);
+            return value.floatValue();
         case Kind::String: {
-            const auto parsed = NumberFormat::ParseFloat(std::get<std::string>(value));
+            const auto parsed = NumberFormat::ParseFloat(value.text());
             if (parsed.status == NumberFormat::Status::Format) ThrowFormat(target);
             if (parsed.status == NumberFormat::Status::Overflow) ThrowOverflow(target);
             return parsed.value;
@@ -119,7 +120,7 @@ bool SameReal(double a, double b) {
 OrbJSONObjectPtr WrapForStore(const OrbJSONObjectPtr& value) {
     if (!value) return nullptr;
     if (!value->isNull()) return value;
-    return std::make_shared<OrbJSONObject>(value);
+    return OrbJSONObject::Make(value);
 }
 
 // What writing a number and reading the text back gives: a plain integer text reads as a 64-bit integer,
@@ -129,54 +130,52 @@ OrbJSONObjectPtr CloneReal(double value, int digits) {
     if (!std::isfinite(value)) return nullptr;
     const std::string text = NumberFormat::General(value, digits);
     if (text.find('.') == std::string::npos && text.find('E') == std::string::npos) {
-        return std::make_shared<OrbJSONObject>(NumberFormat::ParseInteger(text).value);
+        return OrbJSONObject::Make(NumberFormat::ParseInteger(text).value);
     }
-    return std::make_shared<OrbJSONObject>(NumberFormat::ParseFloat(text).value);
+    return OrbJSONObject::Make(NumberFormat::ParseFloat(text).value);
 }
 
 OrbJSONObjectPtr CloneElement(const OrbJSONObjectPtr& element, int depth);
 
-OrbJSONObjectPtr CloneHeld(const OrbJSONObject::Value& value, int depth) {
-    switch (static_cast<Kind>(value.index())) {
+OrbJSONObjectPtr CloneHeld(const OrbJSONObject& value, int depth) {
+    switch (value.kind()) {
         case Kind::Nothing:
             return nullptr;
         case Kind::Dict: {
             if (depth >= OrbJSON::kMaxDepth)
                 throw OrbJSONUsageError("OrbJSONObject: value nested too deeply");
-            const auto& source = *std::get<OrbJSONObject::DictPtr>(value);
-            auto copy = std::make_shared<OrbJSONObject::Dict>();
-            copy->reserve(source.size());
+            const OrbJSONObject::Dict& source = *value.dict();
+            auto copy = OrbJSONObject::Dict::Make(source.size());
             for (const auto& [key, member] : source) copy->Set(key, CloneElement(member, depth + 1));
-            return std::make_shared<OrbJSONObject>(std::move(copy));
+            return OrbJSONObject::Make(std::move(copy));
         }
         case Kind::List: {
             if (depth >= OrbJSON::kMaxDepth)
                 throw OrbJSONUsageError("OrbJSONObject: value nested too deeply");
-            const auto& source = *std::get<OrbJSONObject::ListPtr>(value);
-            auto copy = std::make_shared<OrbJSONObject::List>();
-            copy->reserve(source.size());
+            const OrbJSONObject::List& source = *value.list();
+            auto copy = OrbJSONObject::List::Make(source.size());
             for (const OrbJSONObjectPtr& element : source) copy->push_back(CloneElement(element, depth + 1));
-            return std::make_shared<OrbJSONObject>(std::move(copy));
+            return OrbJSONObject::Make(std::move(copy));
         }
         case Kind::String:
-            return std::make_shared<OrbJSONObject>(std::get<std::string>(value));
+            return OrbJSONObject::MakeText(value.text());
         case Kind::Bool:
-            return std::make_shared<OrbJSONObject>(std::get<bool>(value));
+            return OrbJSONObject::Make(value.boolValue());
         case Kind::Int:
-            return std::make_shared<OrbJSONObject>(std::get<std::int64_t>(value));
+            return OrbJSONObject::Make(value.intValue());
         case Kind::UInt: {
-            const std::uint64_t v = std::get<std::uint64_t>(value);
+            const std::uint64_t v = value.uintValue();
             if (v <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-                return std::make_shared<OrbJSONObject>(static_cast<std::int64_t>(v));
+                return OrbJSONObject::Make(static_cast<std::int64_t>(v));
             }
-            return std::make_shared<OrbJSONObject>(v);  // beyond the reader's range: kept rather than lost
+            return OrbJSONObject::Make(v);  // beyond the reader's range: kept rather than lost
         }
         case Kind::Double:
-            return CloneReal(std::get<double>(value), NumberFormat::kDoubleDigits);
+            return CloneReal(value.doubleValue(), NumberFormat::kDoubleDigits);
         case Kind::Float:
-            return CloneReal(std::get<float>(value), NumberFormat::kFloatDigits);
+            return CloneReal(value.floatValue(), NumberFormat::kFloatDigits);
         case Kind::Wrapper:
-            return std::make_shared<OrbJSONObject>(std::get<OrbJSONObjectPtr>(value)->ToString());
+            return OrbJSONObject::MakeText(value.wrapped().ToString());
     }
     return nullptr;
 }
@@ -184,46 +183,311 @@ OrbJSONObjectPtr CloneHeld(const OrbJSONObject::Value& value, int depth) {
 OrbJSONObjectPtr CloneElement(const OrbJSONObjectPtr& element, int depth) {
     if (!element) return nullptr;
     if (element->isNull()) throw OrbJSONUsageError("JSON: a wrapper that holds nothing has no JSON form");
-    return CloneHeld(element->o(), depth);
+    return CloneHeld(*element, depth);
 }
 
 }  // namespace
 
-OrbJSONObject::OrbJSONObject(Value value) : _o(std::move(value)) {
-    // A null container or wrapper pointer means "nothing"; keeping it out of the variant spares every reader
-    // a second check.
-    if ((isDict() && !std::get<DictPtr>(_o)) || (isList() && !std::get<ListPtr>(_o)) ||
-        (kind() == Kind::Wrapper && !std::get<OrbJSONObjectPtr>(_o))) {
-        _o = std::monostate{};
+OrbJSONObject::OrbJSONObject(const Value& value) {
+    // A null container or wrapper handle means "nothing".
+    std::visit(
+        [this](const auto& held) {
+            using T = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                StoreText(held);
+            } else if constexpr (std::is_same_v<T, DictPtr>) {
+                if (held) {
+                    _kind = Kind::Dict;
+                    Store(DictPtr(held).Detach());
+                }
+            } else if constexpr (std::is_same_v<T, ListPtr>) {
+                if (held) {
+                    _kind = Kind::List;
+                    Store(ListPtr(held).Detach());
+                }
+            } else if constexpr (std::is_same_v<T, OrbJSONObjectPtr>) {
+                if (held) {
+                    _kind = Kind::Wrapper;
+                    Store(OrbJSONObjectPtr(held).Detach());
+                }
+            } else if constexpr (!std::is_same_v<T, std::monostate>) {
+                _kind = std::is_same_v<T, bool>            ? Kind::Bool
+                        : std::is_same_v<T, std::int64_t>  ? Kind::Int
+                        : std::is_same_v<T, std::uint64_t> ? Kind::UInt
+                        : std::is_same_v<T, double>        ? Kind::Double
+                                                           : Kind::Float;
+                Store(held);
+            }
+        },
+        value);
+}
+
+OrbJSONObject::OrbJSONObject(DictPtr value) noexcept {
+    if (!value) return;
+    _kind = Kind::Dict;
+    Store(value.Detach());
+}
+
+OrbJSONObject::OrbJSONObject(ListPtr value) noexcept {
+    if (!value) return;
+    _kind = Kind::List;
+    Store(value.Detach());
+}
+
+OrbJSONObject::OrbJSONObject(OrbJSONObjectPtr value) noexcept {
+    if (!value) return;
+    _kind = Kind::Wrapper;
+    Store(value.Detach());
+}
+
+OrbJSONObject::OrbJSONObject(const OrbJSONObject& other) : _kind(other._kind) {
+    switch (_kind) {
+        case Kind::String:
+            StoreText(other.text());
+            break;
+        case Kind::Dict:
+            OrbJSONRetain(other.Load<Dict*>());
+            Store(other.Load<Dict*>());
+            break;
+        case Kind::List:
+            OrbJSONRetain(other.Load<List*>());
+            Store(other.Load<List*>());
+            break;
+        case Kind::Wrapper:
+            OrbJSONRetain(other.Load<OrbJSONObject*>());
+            Store(other.Load<OrbJSONObject*>());
+            break;
+        default:
+            std::memcpy(_bytes, other._bytes, sizeof _bytes);
+            break;
     }
 }
 
-OrbJSONObject::OrbJSONObject(DictPtr value) {
-    if (value) _o = std::move(value);
+OrbJSONObject::~OrbJSONObject() {
+    switch (_kind) {
+        case Kind::String:
+            if (_text == kOwnText) {
+                auto* block = Load<char*>();
+                std::uint32_t size;
+                std::memcpy(&size, block, sizeof size);
+                OrbJSONNodePool::Release(block, sizeof size + size, alignof(std::uint32_t));
+            }
+            break;
+        case Kind::Dict:
+            OrbJSONRelease(Load<Dict*>());
+            break;
+        case Kind::List:
+            OrbJSONRelease(Load<List*>());
+            break;
+        case Kind::Wrapper:
+            OrbJSONRelease(Load<OrbJSONObject*>());
+            break;
+        default:
+            break;
+    }
 }
 
-OrbJSONObject::OrbJSONObject(ListPtr value) {
-    if (value) _o = std::move(value);
+namespace {
+
+std::uint32_t CheckedTextSize(std::size_t size) {
+    if (size > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("OrbJSONObject: text longer than 4 GB");
+    return static_cast<std::uint32_t>(size);
 }
 
-OrbJSONObject::OrbJSONObject(OrbJSONObjectPtr value) {
-    if (value) _o = std::move(value);
+}  // namespace
+
+void OrbJSONObject::StoreText(std::string_view text) {
+    _kind = Kind::String;
+    if (text.size() <= kInlineText) {
+        _text = static_cast<std::uint8_t>(text.size());
+        if (!text.empty()) std::memcpy(_bytes, text.data(), text.size());
+        return;
+    }
+    const std::uint32_t size = CheckedTextSize(text.size());
+    auto* block = static_cast<char*>(OrbJSONNodePool::Allocate(sizeof size + size, alignof(std::uint32_t)));
+    std::memcpy(block, &size, sizeof size);
+    std::memcpy(block + sizeof size, text.data(), size);
+    _text = kOwnText;
+    Store(block);
+}
+
+OrbJSONObjectPtr OrbJSONObject::MakeText(std::string_view text) {
+    if (text.size() <= kInlineText) return Make(text);
+    const std::uint32_t size = CheckedTextSize(text.size());
+    const std::size_t bytes = kPayload + sizeof size + size;
+    void* block = OrbJSONNodePool::Allocate(bytes, alignof(OrbJSONObject));
+    auto* value = new (block) OrbJSONObject();
+    value->_kind = Kind::String;
+    value->_text = kTrailingText;
+    auto* at = reinterpret_cast<char*>(value) + kPayload;
+    std::memcpy(at, &size, sizeof size);
+    std::memcpy(at + sizeof size, text.data(), size);
+    return OrbJSONObjectPtr::Adopt(value);
+}
+
+std::string_view OrbJSONObject::text() const noexcept {
+    if (_text <= kInlineText) return {reinterpret_cast<const char*>(_bytes), _text};
+    const char* at = _text == kTrailingText ? reinterpret_cast<const char*>(this) + kPayload : Load<char*>();
+    std::uint32_t size;
+    std::memcpy(&size, at, sizeof size);
+    return {at + sizeof size, size};
+}
+
+std::size_t OrbJSONObject::BlockBytes() const noexcept {
+    if (_kind == Kind::String && _text == kTrailingText)
+        return kPayload + sizeof(std::uint32_t) + text().size();
+    return sizeof(OrbJSONObject);
+}
+
+void OrbJSONRetain(const OrbJSONObject* value) noexcept {
+    value->_refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+namespace {
+
+// The only holder needs no atomic step: nobody else can take a new reference meanwhile.
+template <typename T>
+bool DropReference(const std::atomic<T>& refs) noexcept {
+    auto& counter = const_cast<std::atomic<T>&>(refs);
+    return counter.load(std::memory_order_acquire) == 1 ||
+           counter.fetch_sub(1, std::memory_order_acq_rel) == 1;
+}
+
+// The table or list a container wrapper holds: one step further away than the wrapper itself.
+void PrefetchHeld(const OrbJSONObject* value) noexcept {
+    if (value == nullptr) return;
+    if (const OrbJSONDictionary* dict = value->dict()) __builtin_prefetch(dict);
+    if (const OrbJSONList* list = value->list()) __builtin_prefetch(list);
+}
+
+}  // namespace
+
+// Releasing a tree visits every value once; the three kinds are released here together so that the walk
+// runs as one loop per container, without a call per step of each handle's destruction.
+void OrbJSONRelease(const OrbJSONObject* value) noexcept {
+    if (!DropReference(value->_refs)) return;
+    auto* node = const_cast<OrbJSONObject*>(value);
+    std::size_t bytes = sizeof(OrbJSONObject);
+    switch (node->_kind) {
+        case OrbJSONObject::Kind::String:
+            if (node->_text == OrbJSONObject::kTrailingText)
+                bytes = node->BlockBytes();
+            else if (node->_text == OrbJSONObject::kOwnText)
+                node->~OrbJSONObject();
+            break;
+        case OrbJSONObject::Kind::Dict:
+            OrbJSONRelease(node->Load<OrbJSONDictionary*>());
+            break;
+        case OrbJSONObject::Kind::List:
+            OrbJSONRelease(node->Load<OrbJSONList*>());
+            break;
+        case OrbJSONObject::Kind::Wrapper:
+            OrbJSONRelease(node->Load<OrbJSONObject*>());
+            break;
+        default:
+            break;
+    }
+    OrbJSONNodePool::Release(node, bytes, alignof(OrbJSONObject));
+}
+
+void OrbJSONRelease(const OrbJSONDictionary* value) noexcept {
+    if (!DropReference(value->_refs)) return;
+    auto* table = const_cast<OrbJSONDictionary*>(value);
+    const std::size_t bytes = OrbJSONDictionary::BlockBytes(table->_inlineCapacity);
+    if (table->_external != 0) {
+        table->~OrbJSONDictionary();
+    } else {
+        OrbJSONEntry* members = table->Inline();
+        // A large tree is no longer in the cache when it goes: ask for all members at once, not one by one.
+        for (std::uint32_t i = 0; i < table->_size; ++i) __builtin_prefetch(members[i].value.get());
+        for (std::uint32_t i = 0; i < table->_size; ++i) {
+            if (i + 2 < table->_size) PrefetchHeld(members[i + 2].value.get());
+            members[i].key.~OrbJSONKey();
+            if (OrbJSONObject* member = members[i].value.Detach()) OrbJSONRelease(member);
+        }
+    }
+    OrbJSONNodePool::Release(table, bytes, alignof(OrbJSONDictionary));
+}
+
+namespace {
+
+// The reader puts a container's parts before its wrapper, so the elements of a read array (records,
+// mostly) lie one after another, each ending at its wrapper: the memory between two neighbouring wrappers
+// is the later element's, and is asked for a few elements ahead. Other elements are asked for by address,
+// and a container element's table or list (a further step away) once its wrapper has arrived.
+void PrefetchBetween(const void* previous, const void* wrapper) noexcept {
+    constexpr std::uintptr_t kMaxSpan = 4096;
+    const auto from = reinterpret_cast<std::uintptr_t>(previous);
+    const auto to = reinterpret_cast<std::uintptr_t>(wrapper);
+    if (previous == nullptr || wrapper == nullptr || to <= from || to - from > kMaxSpan) return;
+    for (std::uintptr_t line = from + sizeof(OrbJSONObject); line <= to; line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+void ReleaseElements(OrbJSONObjectPtr* elements, std::uint32_t size) noexcept {
+    constexpr std::uint32_t kAhead = 8;
+    for (std::uint32_t i = 0; i < size && i < kAhead; ++i) __builtin_prefetch(elements[i].get());
+    for (std::uint32_t i = 0; i < size; ++i) {
+        if (i + kAhead < size) __builtin_prefetch(elements[i + kAhead].get());
+        if (i + kAhead / 2 < size) {
+            PrefetchHeld(elements[i + kAhead / 2].get());
+            PrefetchBetween(elements[i + kAhead / 2 - 1].get(), elements[i + kAhead / 2].get());
+        }
+        if (OrbJSONObject* element = elements[i].Detach()) OrbJSONRelease(element);
+    }
+}
+
+}  // namespace
+
+void OrbJSONRelease(const OrbJSONList* value) noexcept {
+    if (!DropReference(value->_refs)) return;
+    auto* list = const_cast<OrbJSONList*>(value);
+    const std::size_t bytes = OrbJSONList::BlockBytes(list->_inlineCapacity);
+    if (list->IsExternal()) {
+        list->~OrbJSONList();
+    } else {
+        ReleaseElements(list->Inline(), list->_size);
+    }
+    OrbJSONNodePool::Release(list, bytes, alignof(OrbJSONList));
+}
+
+long OrbJSONUseCount(const OrbJSONObject* value) noexcept {
+    return static_cast<long>(value->_refs.load(std::memory_order_relaxed));
 }
 
 OrbJSONObjectPtr OrbJSONObject::CreateDict() {
-    return std::make_shared<OrbJSONObject>(std::make_shared<Dict>());
+    return Make(Dict::Make());
 }
 
 OrbJSONObjectPtr OrbJSONObject::CreateList() {
-    return std::make_shared<OrbJSONObject>(std::make_shared<List>());
+    return Make(List::Make());
 }
 
-OrbJSONObject::Dict* OrbJSONObject::dict() const {
-    return isDict() ? std::get<DictPtr>(_o).get() : nullptr;
-}
-
-OrbJSONObject::List* OrbJSONObject::list() const {
-    return isList() ? std::get<ListPtr>(_o).get() : nullptr;
+OrbJSONObject::Value OrbJSONObject::o() const {
+    switch (_kind) {
+        case Kind::Nothing:
+            return std::monostate{};
+        case Kind::Dict:
+            return DictPtr::Share(Load<Dict*>());
+        case Kind::List:
+            return ListPtr::Share(Load<List*>());
+        case Kind::String:
+            return std::string(text());
+        case Kind::Bool:
+            return boolValue();
+        case Kind::Int:
+            return intValue();
+        case Kind::UInt:
+            return uintValue();
+        case Kind::Double:
+            return doubleValue();
+        case Kind::Float:
+            return floatValue();
+        case Kind::Wrapper:
+            return OrbJSONObjectPtr::Share(Load<OrbJSONObject*>());
+    }
+    return std::monostate{};
 }
 
 int OrbJSONObject::count() const {
@@ -241,19 +505,19 @@ std::string OrbJSONObject::s() const {
         case Kind::List:
             return kListTypeName;
         case Kind::String:
-            return std::get<std::string>(_o);
+            return std::string(text());
         case Kind::Bool:
-            return std::get<bool>(_o) ? "True" : "False";
+            return boolValue() ? "True" : "False";
         case Kind::Int:
-            return std::to_string(std::get<std::int64_t>(_o));
+            return std::to_string(intValue());
         case Kind::UInt:
-            return std::to_string(std::get<std::uint64_t>(_o));
+            return std::to_string(uintValue());
         case Kind::Double:
-            return NumberFormat::General(std::get<double>(_o), NumberFormat::kDoubleDigits);
+            return NumberFormat::General(doubleValue(), NumberFormat::kDoubleDigits);
         case Kind::Float:
-            return NumberFormat::General(std::get<float>(_o), NumberFormat::kFloatDigits);
+            return NumberFormat::General(floatValue(), NumberFormat::kFloatDigits);
         case Kind::Wrapper:
-            return std::get<OrbJSONObjectPtr>(_o)->ToString();
+            return wrapped().ToString();
     }
     return {};
 }
@@ -263,19 +527,19 @@ bool OrbJSONObject::b() const {
         case Kind::Nothing:
             return false;
         case Kind::Bool:
-            return std::get<bool>(_o);
+            return boolValue();
         case Kind::Int:
-            return std::get<std::int64_t>(_o) != 0;
+            return intValue() != 0;
         case Kind::UInt:
-            return std::get<std::uint64_t>(_o) != 0;
+            return uintValue() != 0;
         case Kind::Double:
-            return std::get<double>(_o) != 0;
+            return doubleValue() != 0;
         case Kind::Float:
-            return std::get<float>(_o) != 0;
+            return floatValue() != 0;
         case Kind::String: {
-            const std::string_view text = NumberFormat::TrimPlatformWhiteSpace(std::get<std::string>(_o));
-            if (EqualsIgnoreCase(text, "true")) return true;
-            if (EqualsIgnoreCase(text, "false")) return false;
+            const std::string_view word = NumberFormat::TrimPlatformWhiteSpace(text());
+            if (EqualsIgnoreCase(word, "true")) return true;
+            if (EqualsIgnoreCase(word, "false")) return false;
             ThrowFormat("Boolean");
         }
         default:
@@ -284,26 +548,26 @@ bool OrbJSONObject::b() const {
 }
 
 std::int64_t OrbJSONObject::l() const {
-    return ToInteger(_o, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
-                     "Int64");
+    return ToInteger(*this, std::numeric_limits<std::int64_t>::min(),
+                     std::numeric_limits<std::int64_t>::max(), "Int64");
 }
 
 std::int32_t OrbJSONObject::i() const {
-    return static_cast<std::int32_t>(ToInteger(_o, std::numeric_limits<std::int32_t>::min(),
+    return static_cast<std::int32_t>(ToInteger(*this, std::numeric_limits<std::int32_t>::min(),
                                                std::numeric_limits<std::int32_t>::max(), "Int32"));
 }
 
 std::int32_t OrbJSONObject::si() const {
-    return static_cast<std::int32_t>(ToInteger(_o, std::numeric_limits<std::int16_t>::min(),
+    return static_cast<std::int32_t>(ToInteger(*this, std::numeric_limits<std::int16_t>::min(),
                                                std::numeric_limits<std::int16_t>::max(), "Int16"));
 }
 
 double OrbJSONObject::d() const {
-    return ToReal(_o, "Double");
+    return ToReal(*this, "Double");
 }
 
 float OrbJSONObject::f() const {
-    const double value = ToReal(_o, "Single");
+    const double value = ToReal(*this, "Single");
     // Text beyond the float range overflows; a double member narrows like a cast.
     if (kind() == Kind::String && std::isfinite(value) &&
         std::fabs(value) > std::numeric_limits<float>::max()) {
@@ -367,7 +631,7 @@ bool OrbJSONObject::GetBool(std::string_view key, bool defaultValue) const {
 }
 
 void OrbJSONObject::Set(std::string_view key, const OrbJSONObjectPtr& value) {
-    RequireDict("Set(key)").Set(std::string(key), WrapForStore(value));
+    RequireDict("Set(key)").Set(key, WrapForStore(value));
 }
 
 void OrbJSONObject::Remove(std::string_view key) {
@@ -389,8 +653,8 @@ void OrbJSONObject::RemoveAt(int index) {
 }
 
 OrbJSONObjectPtr OrbJSONObject::Clone() const {
-    if (isDict() || isList()) return CloneHeld(_o, 0);
-    return std::make_shared<OrbJSONObject>(_o);
+    if (isDict() || isList()) return CloneHeld(*this, 0);
+    return Make(*this);
 }
 
 std::string OrbJSONObject::ToString() const {
@@ -398,24 +662,44 @@ std::string OrbJSONObject::ToString() const {
     return s();
 }
 
+namespace {
+
+// Equal kinds assumed: scalars by value (NaN equal to NaN), everything else by identity.
+bool SameHeld(const OrbJSONObject& a, const OrbJSONObject& b) {
+    switch (a.kind()) {
+        case Kind::Nothing:
+            return true;
+        case Kind::Dict:
+            return a.dict() == b.dict();
+        case Kind::List:
+            return a.list() == b.list();
+        case Kind::String:
+            return a.text() == b.text();
+        case Kind::Bool:
+            return a.boolValue() == b.boolValue();
+        case Kind::Int:
+            return a.intValue() == b.intValue();
+        case Kind::UInt:
+            return a.uintValue() == b.uintValue();
+        case Kind::Double:
+            return SameReal(a.doubleValue(), b.doubleValue());
+        case Kind::Float:
+            return SameReal(a.floatValue(), b.floatValue());
+        case Kind::Wrapper:
+            return &a.wrapped() == &b.wrapped();
+    }
+    return false;
+}
+
+}  // namespace
+
 bool OrbJSONObject::Equals(const OrbJSONObjectPtr& other) const {
     if (!other) return isNull();
     if (isNull() || other->isNull()) return isNull() && other->isNull();
-    if (_o.index() != other->_o.index()) return false;
-    switch (kind()) {
-        case Kind::Dict:
-            return std::get<DictPtr>(_o) == std::get<DictPtr>(other->_o);
-        case Kind::List:
-            return std::get<ListPtr>(_o) == std::get<ListPtr>(other->_o);
-        case Kind::Double:
-            return SameReal(std::get<double>(_o), std::get<double>(other->_o));
-        case Kind::Float:
-            return SameReal(std::get<float>(_o), std::get<float>(other->_o));
-        case Kind::Wrapper:
-            return std::get<OrbJSONObjectPtr>(_o)->Equals(std::get<OrbJSONObjectPtr>(other->_o));
-        default:
-            return _o == other->_o;
-    }
+    if (kind() != other->kind()) return false;
+    if (kind() == Kind::Wrapper)
+        return wrapped().Equals(OrbJSONObjectPtr::Share(other->Load<OrbJSONObject*>()));
+    return SameHeld(*this, *other);
 }
 
 std::size_t OrbJSONObject::GetHashCode() const {
@@ -423,23 +707,23 @@ std::size_t OrbJSONObject::GetHashCode() const {
         case Kind::Nothing:
             return 0;
         case Kind::Dict:
-            return std::hash<const void*>{}(std::get<DictPtr>(_o).get());
+            return std::hash<const void*>{}(dict());
         case Kind::List:
-            return std::hash<const void*>{}(std::get<ListPtr>(_o).get());
+            return std::hash<const void*>{}(list());
         case Kind::String:
-            return std::hash<std::string>{}(std::get<std::string>(_o));
+            return std::hash<std::string_view>{}(text());
         case Kind::Bool:
-            return std::hash<bool>{}(std::get<bool>(_o));
+            return std::hash<bool>{}(boolValue());
         case Kind::Int:
-            return std::hash<std::int64_t>{}(std::get<std::int64_t>(_o));
+            return std::hash<std::int64_t>{}(intValue());
         case Kind::UInt:
-            return std::hash<std::uint64_t>{}(std::get<std::uint64_t>(_o));
+            return std::hash<std::uint64_t>{}(uintValue());
         case Kind::Double:
-            return std::isnan(std::get<double>(_o)) ? 0x7FF8 : std::hash<double>{}(std::get<double>(_o));
+            return std::isnan(doubleValue()) ? 0x7FF8 : std::hash<double>{}(doubleValue());
         case Kind::Float:
-            return std::isnan(std::get<float>(_o)) ? 0x7FC0 : std::hash<float>{}(std::get<float>(_o));
+            return std::isnan(floatValue()) ? 0x7FC0 : std::hash<float>{}(floatValue());
         case Kind::Wrapper:
-            return std::get<OrbJSONObjectPtr>(_o)->GetHashCode();
+            return wrapped().GetHashCode();
     }
     return 0;
 }
@@ -448,15 +732,7 @@ bool OrbJSONObject::IsSame(const OrbJSONObjectPtr& a, const OrbJSONObjectPtr& b)
     if (a == b) return true;
     if (!a) return b->isNull();
     if (!b) return a->isNull();
-    if (a->_o.index() != b->_o.index()) return false;
-    switch (a->kind()) {
-        case Kind::Double:
-            return SameReal(std::get<double>(a->_o), std::get<double>(b->_o));
-        case Kind::Float:
-            return SameReal(std::get<float>(a->_o), std::get<float>(b->_o));
-        default:
-            return a->_o == b->_o;  // pointers for containers and wrappers, values for scalars
-    }
+    return a->kind() == b->kind() && SameHeld(*a, *b);
 }
 
 }  // namespace OrbKit::Utils

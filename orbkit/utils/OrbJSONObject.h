@@ -20,7 +20,8 @@
 //                            one that holds no list, or the text form of a wrapper that holds nothing.
 #include <concepts>
 #include <cstdint>
-#include <memory>
+#include <cstring>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@
 #include <vector>
 
 #include "orbkit/utils/OrbJSONDictionary.h"
+#include "orbkit/utils/OrbJSONList.h"
+#include "orbkit/utils/OrbJSONNodePool.h"
+#include "orbkit/utils/OrbJSONRef.h"
 
 namespace OrbKit::Utils {
 
@@ -45,52 +49,84 @@ public:
     using OrbJSONError::OrbJSONError;
 };
 
-using OrbJSONList = std::vector<OrbJSONObjectPtr>;
-
-class OrbJSONObject {
+// Storage: a wrapper is 16 bytes in the node pool: its reference count, its kind, and either a number, a
+// boolean, the address of what it holds (a table, a list, another wrapper) or text. Text of up to
+// kInlineText bytes sits in the wrapper itself; the reader (and MakeText) put longer text right behind the
+// wrapper in the same block; a wrapper built from a std::string keeps longer text in a block of its own.
+// Wrappers are made by Make (or on the stack); copies of the handle share them.
+class alignas(8) OrbJSONObject {
 public:
     using Dict = OrbJSONDictionary;
     using List = OrbJSONList;
-    using DictPtr = std::shared_ptr<Dict>;
-    using ListPtr = std::shared_ptr<List>;
-    // The held value; the alternatives' order is the order of Kind.
+    using DictPtr = OrbJSONRef<Dict>;
+    using ListPtr = OrbJSONRef<List>;
+    // The held value as one value type (o() gives a copy); the alternatives' order is the order of Kind.
     using Value = std::variant<std::monostate, DictPtr, ListPtr, std::string, bool, std::int64_t,
                                std::uint64_t, double, float, OrbJSONObjectPtr>;
-    enum class Kind { Nothing, Dict, List, String, Bool, Int, UInt, Double, Float, Wrapper };
+    enum class Kind : std::uint8_t { Nothing, Dict, List, String, Bool, Int, UInt, Double, Float, Wrapper };
+    static constexpr std::size_t kInlineText = 10;
 
-    OrbJSONObject() = default;  // holds nothing
-    explicit OrbJSONObject(Value value);
-    explicit OrbJSONObject(std::string value) : _o(std::move(value)) {}
-    explicit OrbJSONObject(std::string_view value) : _o(std::string(value)) {}
-    explicit OrbJSONObject(const char* value) : _o(std::string(value)) {}
-    explicit OrbJSONObject(bool value) : _o(value) {}
-    explicit OrbJSONObject(double value) : _o(value) {}
-    explicit OrbJSONObject(float value) : _o(value) {}
+    OrbJSONObject() noexcept = default;  // holds nothing
+    explicit OrbJSONObject(const Value& value);
+    explicit OrbJSONObject(std::string_view value) { StoreText(value); }
+    explicit OrbJSONObject(const std::string& value) : OrbJSONObject(std::string_view(value)) {}
+    explicit OrbJSONObject(const char* value) : OrbJSONObject(std::string_view(value)) {}
+    explicit OrbJSONObject(bool value) noexcept : _kind(Kind::Bool) { Store(value); }
+    explicit OrbJSONObject(double value) noexcept : _kind(Kind::Double) { Store(value); }
+    explicit OrbJSONObject(float value) noexcept : _kind(Kind::Float) { Store(value); }
     template <std::integral T>
     requires(!std::is_same_v<T, bool> && !std::is_same_v<T, char> && !std::is_same_v<T, char8_t> &&
              !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t> &&
-             !std::is_same_v<T, wchar_t>) explicit OrbJSONObject(T value) {
-        if constexpr (std::is_signed_v<T>)
-            _o = static_cast<std::int64_t>(value);
-        else
-            _o = static_cast<std::uint64_t>(value);
+             !std::is_same_v<T, wchar_t>) explicit OrbJSONObject(T value) noexcept {
+        if constexpr (std::is_signed_v<T>) {
+            _kind = Kind::Int;
+            Store(static_cast<std::int64_t>(value));
+        } else {
+            _kind = Kind::UInt;
+            Store(static_cast<std::uint64_t>(value));
+        }
     }
-    // Wraps the container itself (shared, not copied); a null pointer gives a wrapper that holds nothing.
-    explicit OrbJSONObject(DictPtr value);
-    explicit OrbJSONObject(ListPtr value);
-    // Wraps a wrapper (no unwrapping); a null pointer gives a wrapper that holds nothing.
-    explicit OrbJSONObject(OrbJSONObjectPtr value);
+    // Wraps the container itself (shared, not copied); a null handle gives a wrapper that holds nothing.
+    explicit OrbJSONObject(DictPtr value) noexcept;
+    explicit OrbJSONObject(ListPtr value) noexcept;
+    // Wraps a wrapper (no unwrapping); a null handle gives a wrapper that holds nothing.
+    explicit OrbJSONObject(OrbJSONObjectPtr value) noexcept;
+    OrbJSONObject(const OrbJSONObject& other);
+    OrbJSONObject& operator=(const OrbJSONObject&) = delete;
+    ~OrbJSONObject();
 
+    // A shared wrapper made from the same arguments as the constructors.
+    template <typename... Args>
+    static OrbJSONObjectPtr Make(Args&&... args) {
+        void* block = OrbJSONNodePool::Allocate(sizeof(OrbJSONObject), alignof(OrbJSONObject));
+        try {
+            return OrbJSONObjectPtr::Adopt(new (block) OrbJSONObject(std::forward<Args>(args)...));
+        } catch (...) {
+            OrbJSONNodePool::Release(block, sizeof(OrbJSONObject), alignof(OrbJSONObject));
+            throw;
+        }
+    }
+    // A shared wrapper around text, in one block with it.
+    static OrbJSONObjectPtr MakeText(std::string_view text);
     static OrbJSONObjectPtr CreateDict();
     static OrbJSONObjectPtr CreateList();
 
-    const Value& o() const { return _o; }
-    Kind kind() const { return static_cast<Kind>(_o.index()); }
-    bool isNull() const { return _o.index() == 0; }
+    // A copy of the held value (text is copied; containers and wrappers are shared).
+    Value o() const;
+    Kind kind() const noexcept { return _kind; }
+    bool isNull() const noexcept { return _kind == Kind::Nothing; }
     bool isDict() const { return kind() == Kind::Dict; }
     bool isList() const { return kind() == Kind::List; }
-    Dict* dict() const;
-    List* list() const;
+    Dict* dict() const noexcept { return isDict() ? Load<Dict*>() : nullptr; }
+    List* list() const noexcept { return isList() ? Load<List*>() : nullptr; }
+    // The held value itself, read without a copy; each requires its kind.
+    std::string_view text() const noexcept;  // Kind::String
+    bool boolValue() const noexcept { return Load<bool>(); }
+    std::int64_t intValue() const noexcept { return Load<std::int64_t>(); }
+    std::uint64_t uintValue() const noexcept { return Load<std::uint64_t>(); }
+    double doubleValue() const noexcept { return Load<double>(); }
+    float floatValue() const noexcept { return Load<float>(); }
+    const OrbJSONObject& wrapped() const noexcept { return *Load<OrbJSONObject*>(); }  // Kind::Wrapper
     // Members of a dictionary, elements of a list, else -1.
     int count() const;
 
@@ -131,7 +167,7 @@ public:
     template <typename T>
     requires(!std::is_convertible_v<T, OrbJSONObjectPtr> &&
              std::is_constructible_v<OrbJSONObject, T>) void Set(std::string_view key, T&& value) {
-        Set(key, std::make_shared<OrbJSONObject>(std::forward<T>(value)));
+        Set(key, Make(std::forward<T>(value)));
     }
     template <typename T>
     requires(!std::is_convertible_v<T, OrbJSONObjectPtr> &&
@@ -146,13 +182,13 @@ public:
     template <typename T>
     requires(!std::is_convertible_v<T, OrbJSONObjectPtr> &&
              std::is_constructible_v<OrbJSONObject, T>) void Set(int index, T&& item) {
-        Set(index, std::make_shared<OrbJSONObject>(std::forward<T>(item)));
+        Set(index, Make(std::forward<T>(item)));
     }
     void Add(const OrbJSONObjectPtr& item) { Set(count(), item); }
     template <typename T>
     requires(!std::is_convertible_v<T, OrbJSONObjectPtr> &&
              std::is_constructible_v<OrbJSONObject, T>) void Add(T&& item) {
-        Set(count(), std::make_shared<OrbJSONObject>(std::forward<T>(item)));
+        Set(count(), Make(std::forward<T>(item)));
     }
     void RemoveAt(int index);
 
@@ -170,10 +206,35 @@ public:
     static bool IsSame(const OrbJSONObjectPtr& a, const OrbJSONObjectPtr& b);
 
 private:
+    friend void OrbJSONRetain(const OrbJSONObject* value) noexcept;
+    friend void OrbJSONRelease(const OrbJSONObject* value) noexcept;
+    friend long OrbJSONUseCount(const OrbJSONObject* value) noexcept;
+
+    // How text is kept: an inline length up to kInlineText, else one of these.
+    static constexpr std::uint8_t kTrailingText = 0xFE;  // length and bytes behind the payload offset
+    static constexpr std::uint8_t kOwnText = 0xFF;       // payload: address of a block of length and bytes
+    static constexpr std::size_t kPayload = 8;           // offset of the payload in the wrapper
+
+    template <typename T>
+    T Load() const noexcept {
+        T value;
+        std::memcpy(&value, reinterpret_cast<const unsigned char*>(this) + kPayload, sizeof value);
+        return value;
+    }
+    template <typename T>
+    void Store(T value) noexcept {
+        std::memcpy(reinterpret_cast<unsigned char*>(this) + kPayload, &value, sizeof value);
+    }
+    void StoreText(std::string_view text);
+    std::size_t BlockBytes() const noexcept;  // of a wrapper made by Make or MakeText
     Dict& RequireDict(const char* operation) const;
     List& RequireList(const char* operation) const;
 
-    Value _o;
+    mutable std::atomic<std::uint32_t> _refs{1};
+    Kind _kind = Kind::Nothing;
+    std::uint8_t _text = 0;
+    unsigned char _bytes[10] = {};  // inline text from here; the payload from kPayload
 };
+static_assert(sizeof(OrbJSONObject) == 16);
 
 }  // namespace OrbKit::Utils

@@ -14,7 +14,7 @@ namespace {
 using Kind = OrbJSONObject::Kind;
 
 OrbJSONObjectPtr Wrap(OrbJSONObject::Value value) {
-    return std::make_shared<OrbJSONObject>(std::move(value));
+    return OrbJSONObject::Make(std::move(value));
 }
 
 TEST(OrbJSONObjectGetters, DefaultsForNullAndMissingMembersAndRoundingOfDoubles) {
@@ -29,7 +29,7 @@ TEST(OrbJSONObjectGetters, DefaultsForNullAndMissingMembersAndRoundingOfDoubles)
     EXPECT_EQ(root->GetString("a", "none"), "2.5");
     EXPECT_EQ(root->GetBool("null", true), true);
     // A member that is a wrapper holding nothing (Set would wrap it once more, so it goes in directly).
-    root->dict()->Set("nothing", std::make_shared<OrbJSONObject>());
+    root->dict()->Set("nothing", OrbJSONObject::Make());
     EXPECT_EQ(root->GetDouble("nothing", 1.25), 1.25);
 }
 
@@ -79,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionCase{"number to bool", 0.25, B, 1, false},
                       ConversionCase{"zero to bool", std::int64_t{0}, B, 0, false},
                       ConversionCase{"nothing is zero", std::monostate{}, I, 0, false},
-                      ConversionCase{"dictionary", std::make_shared<OrbJSONObject::Dict>(), I, 0, true},
-                      ConversionCase{"list to bool", std::make_shared<OrbJSONObject::List>(), B, 0, true}),
+                      ConversionCase{"dictionary", OrbJSONObject::Dict::Make(), I, 0, true},
+                      ConversionCase{"list to bool", OrbJSONObject::List::Make(), B, 0, true}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& c : name) {
@@ -132,7 +132,7 @@ TEST(OrbJSONObjectEditing, WrappingRuleOfStores) {
     EXPECT_EQ(dict->count(), 2);
     EXPECT_EQ(dict->Get("null"), nullptr);
 
-    const auto nothing = std::make_shared<OrbJSONObject>();
+    const auto nothing = OrbJSONObject::Make();
     auto list = OrbJSONObject::CreateList();
     list->Add(nothing);
     const auto stored = list->Get(0);
@@ -203,16 +203,16 @@ TEST(OrbJSONObjectClone, ContainersCopyDeeplyAsWritingAndReadingBackWould) {
     EXPECT_TRUE(OrbJSONObject::IsSame(scalar, scalarCopy));
 
     auto withNothing = OrbJSONObject::CreateList();
-    withNothing->list()->push_back(std::make_shared<OrbJSONObject>());
+    withNothing->list()->push_back(OrbJSONObject::Make());
     EXPECT_THROW(withNothing->Clone(), OrbJSONUsageError);
 }
 
 TEST(OrbJSONObjectEquality, EqualsAndIsSame) {
-    const auto nothing = std::make_shared<OrbJSONObject>();
+    const auto nothing = OrbJSONObject::Make();
     const auto list = OrbJSONObject::CreateList();
-    const auto sameList = std::make_shared<OrbJSONObject>(std::get<OrbJSONObject::ListPtr>(list->o()));
+    const auto sameList = OrbJSONObject::Make(std::get<OrbJSONObject::ListPtr>(list->o()));
     EXPECT_TRUE(nothing->Equals(nullptr));
-    EXPECT_TRUE(nothing->Equals(std::make_shared<OrbJSONObject>()));
+    EXPECT_TRUE(nothing->Equals(OrbJSONObject::Make()));
     EXPECT_FALSE(nothing->Equals(Wrap(std::int64_t{0})));
     EXPECT_TRUE(Wrap(std::int64_t{3})->Equals(Wrap(std::int64_t{3})));
     EXPECT_FALSE(Wrap(std::int64_t{3})->Equals(Wrap(3.0)));  // different kinds of number

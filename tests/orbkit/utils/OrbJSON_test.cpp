@@ -141,11 +141,11 @@ TEST(OrbJSONReader, DeepNestingIsRefusedInsteadOfOverflowingTheStack) {
 }
 
 TEST(OrbJSONWriter, StringsEscapeEveryNonAsciiUnitInLowerCaseHex) {
-    EXPECT_EQ(OrbJSON::Serialize(std::make_shared<OrbJSONObject>("\xC3\xA9\x01/")), R"("\u00e9\u0001/")");
-    EXPECT_EQ(OrbJSON::Serialize(std::make_shared<OrbJSONObject>("\x7F\"\\")), R"("\u007f\"\\")");
-    EXPECT_EQ(OrbJSON::Serialize(std::make_shared<OrbJSONObject>("\xE4\xB8\xAD")), R"("\u4e2d")");
+    EXPECT_EQ(OrbJSON::Serialize(OrbJSONObject::Make("\xC3\xA9\x01/")), R"("\u00e9\u0001/")");
+    EXPECT_EQ(OrbJSON::Serialize(OrbJSONObject::Make("\x7F\"\\")), R"("\u007f\"\\")");
+    EXPECT_EQ(OrbJSON::Serialize(OrbJSONObject::Make("\xE4\xB8\xAD")), R"("\u4e2d")");
     // bytes that are not UTF-8 are written as the replacement character
-    EXPECT_EQ(OrbJSON::Serialize(std::make_shared<OrbJSONObject>("a\xFF")), R"("a\ufffd")");
+    EXPECT_EQ(OrbJSON::Serialize(OrbJSONObject::Make("a\xFF")), R"("a\ufffd")");
 }
 
 struct NumberCase {
@@ -176,13 +176,13 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{std::nan(""), "null"}, NumberCase{-HUGE_VAL, "null"}));
 
 TEST(OrbJSONWriter, WrappersUnwrapOneLevelOnly) {
-    const auto inner = std::make_shared<OrbJSONObject>(std::int64_t{5});
-    const auto outer = std::make_shared<OrbJSONObject>(inner);
+    const auto inner = OrbJSONObject::Make(std::int64_t{5});
+    const auto outer = OrbJSONObject::Make(inner);
     auto list = OrbJSONObject::CreateList();
     list->Add(outer);
     // the outer wrapper stands for the inner one, which is then written as its text form
     EXPECT_EQ(OrbJSON::Serialize(list), R"(["5"])");
-    EXPECT_THROW(OrbJSON::Serialize(std::make_shared<OrbJSONObject>()), OrbJSONUsageError);
+    EXPECT_THROW(OrbJSON::Serialize(OrbJSONObject::Make()), OrbJSONUsageError);
     EXPECT_EQ(OrbJSON::Serialize(OrbJSONObjectPtr{}), "null");
 }
 
