@@ -727,6 +727,12 @@ async function phoneAtItsOwnPixels(browser, server) {
       Module.canvas.getBoundingClientRect().width, Module.canvas.getBoundingClientRect().height]);
     check(size[0] === 1082 && size[1] === 2402 && size[2] === 412 && size[3] === 915,
       'the canvas is drawn at the device\'s pixels, with no CSS scaling', `${size[0]}x${size[1]} in ${size[2]}x${size[3]} CSS px`);
+    // Which WebGL the figures below were measured on (reported: the machine decides).
+    results.webgl = await page.evaluate(() => {
+      const gl = document.createElement('canvas').getContext('webgl2');
+      const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+      return gl ? (info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : 'WebGL 2') : 'none';
+    });
     await new Promise((r) => setTimeout(r, 1000));  // the start-up screen has come in
     // The level list covers the level, alive behind it, with an opaque screen: nothing moves that can be
     // seen, so nothing is drawn. Its Back button closes it again.
