@@ -367,6 +367,8 @@
     smallestButton: function () { return Module._crossroads_smallest_button(); },  // frame pixels
     adShowing: function () { return Module._crossroads_ad_showing() === 1; },
     audioState: function () { return audio.context ? audio.context.state : 'none'; },
+    // Sample frames handed to the output so far, and its rate.
+    audioSent: function () { return { frames: audio.sent, rate: audio.context ? audio.context.sampleRate : 0 }; },
     // The loudest sample of what the output plays right now (0: silence).
     audioPeak: function () {
       if (!audio.analyser) return 0;

@@ -391,6 +391,14 @@ async function sound(browser, server) {
     // (Headless Chromium may let the output run before any tap; a phone holds it until the first one.)
     check(after === 'running', 'after the first tap the audio output runs', `${before} -> ${after}`);
     check(peak > 0.01, 'a sound that plays is heard in the output', `peak ${peak.toFixed(3)}`);
+    // The game mixes what the output plays, no more: a second of play is about a second of samples (a
+    // queue that grew faster would put every sound further behind its moment).
+    const sent0 = await page.evaluate(() => [Module.crossroads.audioSent(), performance.now()]);
+    await new Promise((r) => setTimeout(r, 1000));
+    const sent1 = await page.evaluate(() => [Module.crossroads.audioSent(), performance.now()]);
+    const mixed = (sent1[0].frames - sent0[0].frames) / sent0[0].rate, played = (sent1[1] - sent0[1]) / 1000;
+    check(mixed > 0.5 * played && mixed < 1.2 * played + 0.1, 'the game mixes as much sound as plays',
+      `${mixed.toFixed(2)} s of samples in ${played.toFixed(2)} s`);
     // The page hidden (another tab, the phone locked): what the browser reports, then its event.
     await page.evaluate(() => {
       Object.defineProperty(document, 'hidden', { value: true, configurable: true });
