@@ -12,9 +12,11 @@ set(CROSSROADS_BENCH OFF CACHE BOOL "" FORCE)
 # Programs, tools and test helpers that have no place in a page.
 set(CROSSROADS_WEB_SKIPPED_MODULES app/orbkit tools tests/support)
 
-# The code throws and catches: exceptions are on (the toolchain's default only lets them pass through).
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The code throws and catches: exceptions are on, as WebAssembly's own (the toolchain's default only lets
+# them pass through, and its other kind sends every call that may throw through a JavaScript trampoline,
+# which took a third of a frame's main-thread time). Every current browser runs them.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 # What emscripten's C++ library (3.1.6) lacks of C++20 comes from one header, included before everything.
 # It and the other stand-ins live in compat/, below the engine, so no file of the engine, framework or tools

@@ -109,13 +109,18 @@ void DrawListBuilder::Build(DrawList& list, int width, int height) {
     list.Begin(width, height);
     frame_ = {0, 0, list.width(), list.height()};
     list.Fill(frame_, Color::black());
-    for (const Ref<Camera>& cam : Camera::allCameras()) AddCamera(*cam);
-    AddUI();
+    UIRenderList& ui = UIRenderList::Current();
+    ui.Build();
+    const Cover cover = FindCover(ui);
+    stats_.covered = cover.found;
+    if (!cover.found)
+        for (const Ref<Camera>& cam : Camera::allCameras()) AddCamera(*cam);
+    AddUI(ui, cover);
     list_ = nullptr;
-    // Layouts not used for a while belong to texts that changed or went away.
-    if (layouts_.size() > 512)
-        std::erase_if(layouts_,
-                      [this](const auto& kv) { return kv.second.lastUsedFrame < frameCount_ - 60; });
+    // Layouts and sizes not used for a while belong to texts that changed or went away.
+    auto stale = [this](const auto& kv) { return kv.second.lastUsedFrame < frameCount_ - 60; };
+    if (layouts_.size() > 512) std::erase_if(layouts_, stale);
+    if (fits_.size() > 512) std::erase_if(fits_, stale);
 }
 
 // Nine patches: corners keep their size (fl, fb, fr, ft: fractions of the quad; texel borders in pixels).
@@ -380,17 +385,48 @@ void DrawListBuilder::AddTextMesh(const Box& clip, const Camera& cam, const Text
     AddLayout(clip, placed, left, top, c);
 }
 
-void DrawListBuilder::AddUI() {
-    UIRenderList& list = UIRenderList::Current();
-    list.Build();
-    auto batches = list.batches();
-    for (size_t index : list.order()) {
-        const UICanvasBatch& batch = batches[index];
-        for (const UIDrawItem& item : batch.items) {
-            Box clip = frame_;
-            if (item.clipped)
-                clip = clip.Intersect(
-                    Box::FromRect(item.clip.xMin(), item.clip.yMin(), item.clip.xMax(), item.clip.yMax()));
+DrawListBuilder::Box DrawListBuilder::ClipOf(const UIDrawItem& item) const {
+    if (!item.clipped) return frame_;
+    return frame_.Intersect(
+        Box::FromRect(item.clip.xMin(), item.clip.yMin(), item.clip.xMax(), item.clip.yMax()));
+}
+
+// The last widget whose own quad paints the whole frame opaque: a plain image (no sprite, whose texels
+// may be transparent; not filled) in an opaque colour. It is drawn alone into the scratch list, so the test
+// is the one the draw list itself makes of what it shows.
+DrawListBuilder::Cover DrawListBuilder::FindCover(const UIRenderList& ui) {
+    auto batches = ui.batches();
+    const std::vector<size_t>& order = ui.order();
+    for (size_t position = order.size(); position-- > 0;) {
+        const UICanvasBatch& batch = batches[order[position]];
+        for (size_t item = batch.items.size(); item-- > 0;) {
+            const UIDrawItem& it = batch.items[item];
+            auto* image = dynamic_cast<Image*>(it.graphic);
+            if (!image || image->type == Image::Type::Filled || Usable(image->activeSprite())) continue;
+            if ((image->color * image->tint()).a * it.alpha < 1) continue;
+            const Box clip = ClipOf(it);
+            if (clip.Empty()) continue;
+            DrawList* list = list_;
+            scratch_.Begin(list->width(), list->height());
+            list_ = &scratch_;
+            AddImage(clip, it, batch, *image);
+            list_ = list;
+            if (!scratch_.commands().empty() && scratch_.Covers(scratch_.commands().back()))
+                return {true, position, item};
+        }
+    }
+    return {};
+}
+
+void DrawListBuilder::AddUI(const UIRenderList& ui, const Cover& cover) {
+    auto batches = ui.batches();
+    const std::vector<size_t>& order = ui.order();
+    for (size_t position = cover.found ? cover.position : 0; position < order.size(); ++position) {
+        const UICanvasBatch& batch = batches[order[position]];
+        const size_t first = cover.found && position == cover.position ? cover.item : 0;
+        for (size_t i = first; i < batch.items.size(); ++i) {
+            const UIDrawItem& item = batch.items[i];
+            Box clip = ClipOf(item);
             if (clip.Empty()) continue;
             if (auto* image = dynamic_cast<Image*>(item.graphic))
                 AddImage(clip, item, batch, *image);
@@ -480,6 +516,28 @@ void DrawListBuilder::AddImage(const Box& clip, const UIDrawItem& item, const UI
     }
 }
 
+// A best-fit text's size is a bisection of layouts: kept while the text, its box and its settings stay.
+int DrawListBuilder::FittedSize(Text& text, Font& font, const std::string& shown, float width, float height) {
+    if (!text.resizeTextForBestFit) return text.FittedFontSize(width, height);
+    CachedFit& c = fits_[&text];
+    c.lastUsedFrame = frameCount_;
+    const bool wrap = text.horizontalOverflow == HorizontalWrapMode::Wrap;
+    if (c.font == &font && c.width == width && c.height == height && c.minSize == text.resizeTextMinSize &&
+        c.maxSize == text.resizeTextMaxSize && c.wrap == wrap && c.lineSpacing == text.lineSpacing &&
+        c.text == shown)
+        return c.size;
+    c.font = &font;
+    c.width = width;
+    c.height = height;
+    c.minSize = text.resizeTextMinSize;
+    c.maxSize = text.resizeTextMaxSize;
+    c.wrap = wrap;
+    c.lineSpacing = text.lineSpacing;
+    c.text = shown;
+    c.size = text.FittedFontSize(width, height);
+    return c.size;
+}
+
 void DrawListBuilder::AddText(const Box& clip, const UIDrawItem& item, Text& text) {
     auto font = text.effectiveFont();
     if (!font) return;
@@ -496,8 +554,8 @@ void DrawListBuilder::AddText(const Box& clip, const UIDrawItem& item, Text& tex
     std::string shown = text.displayText();
     if (shown.empty() || scale <= 0) return;
     TextLayoutSettings s;
-    s.pixelSize =
-        static_cast<int>(std::lround(static_cast<float>(text.FittedFontSize(r.width, r.height)) * scale));
+    s.pixelSize = static_cast<int>(
+        std::lround(static_cast<float>(FittedSize(text, *font, shown, r.width, r.height)) * scale));
     if (s.pixelSize < 1) return;
     s.boxWidth = maxX - minX;
     s.boxHeight = maxY - minY;

@@ -8,7 +8,9 @@
 //   engine::DrawList list;
 //   builder.Build(list, Screen::width(), Screen::height());
 //
-// Glyphs and text layouts are cached, so a steady frame neither rasterises nor lays out text again.
+// Glyphs, text layouts and best-fit sizes are cached, so a steady frame neither rasterises nor lays out
+// text again. What lies under the UI's last opaque widget that covers the whole frame (a full-screen menu
+// over a running level) is never seen: the cameras and the widgets below it are not walked at all.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -29,6 +31,7 @@ class Image;
 class Text;
 struct UIDrawItem;
 struct UICanvasBatch;
+class UIRenderList;
 }  // namespace engine
 
 namespace frontend {
@@ -36,8 +39,9 @@ namespace frontend {
 class DrawListBuilder {
 public:
     struct Stats {
-        int renderers = 0;  // world renderers drawn
-        int widgets = 0;    // UI widgets drawn
+        int renderers = 0;     // world renderers drawn
+        int widgets = 0;       // UI widgets drawn
+        bool covered = false;  // an opaque widget covers the frame: nothing under it was walked
     };
 
     // The frame is width x height pixels (the screen's size).
@@ -63,6 +67,21 @@ private:
         engine::TextLayout layout;
         int lastUsedFrame = 0;
     };
+    struct CachedFit {
+        std::string text;
+        const engine::Font* font = nullptr;
+        float width = 0, height = 0;
+        int minSize = 0, maxSize = 0;
+        bool wrap = false;
+        float lineSpacing = 0;
+        int size = 0;
+        int lastUsedFrame = 0;
+    };
+    // Where the UI's last opaque full-frame widget is: the position in the canvases' order and the item.
+    struct Cover {
+        bool found = false;
+        size_t position = 0, item = 0;
+    };
     using Box = engine::PixelBox;
 
     void AddCamera(const engine::Camera& cam);
@@ -70,7 +89,11 @@ private:
     void AddMesh(const Box& clip, const engine::Camera& cam, engine::MeshRenderer& mr);
     void AddTextMesh(const Box& clip, const engine::Camera& cam, const engine::TextMesh& tm);
     void AddParticles(const Box& clip, const engine::Camera& cam, const engine::ParticleSystem& ps);
-    void AddUI();
+    Box ClipOf(const engine::UIDrawItem& item) const;
+    Cover FindCover(const engine::UIRenderList& ui);
+    void AddUI(const engine::UIRenderList& ui, const Cover& cover);
+    int FittedSize(engine::Text& text, engine::Font& font, const std::string& shown, float width,
+                   float height);
     void AddImage(const Box& clip, const engine::UIDrawItem& item, const engine::UICanvasBatch& batch,
                   engine::Image& image);
     void AddText(const Box& clip, const engine::UIDrawItem& item, engine::Text& text);
@@ -91,6 +114,8 @@ private:
     std::vector<std::pair<float, size_t>> particleOrder_;
     std::shared_ptr<engine::Texture2D> dot_;
     std::unordered_map<const void*, CachedLayout> layouts_;
+    std::unordered_map<const void*, CachedFit> fits_;
+    engine::DrawList scratch_;  // one widget drawn alone, to see whether it covers the frame
     int frameCount_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <span>
 
 #include "app/frontend/Gl.h"
 #include "engine/core/Log.h"
@@ -205,7 +206,15 @@ bool GpuRenderer::Emit(const engine::DrawList& list) {
     batches_.clear();
     const engine::PixelBox frame{0, 0, list.width(), list.height()};
     int page = -1;
-    for (const DrawCommand& c : list.shown()) {
+    const std::span<const DrawCommand> shown = list.shown();
+    clear_ = engine::Color::black();
+    for (const DrawCommand& c : shown) {
+        // The opaque command that covers the frame (a camera's clear, a full-screen plain panel) is the
+        // frame's clear: at 2.6 million pixels a shaded, blended pass costs a software GPU milliseconds.
+        if (&c == shown.data() && list.Covers(c)) {
+            clear_ = {Clamp01(c.color.r), Clamp01(c.color.g), Clamp01(c.color.b), 1};
+            continue;
+        }
         const engine::PixelBox clip = c.clip.Intersect(frame);
         if (clip.Empty()) continue;
         Vertex base{};
@@ -327,7 +336,7 @@ void GpuRenderer::Draw(const engine::DrawList& list) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
+    glClearColor(clear_.r, clear_.g, clear_.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

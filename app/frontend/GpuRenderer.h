@@ -86,6 +86,7 @@ private:
     GpuAtlas atlas_;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
+    engine::Color clear_;  // what the frame is cleared to: black, or the opaque colour that covers it
     Stats stats_;
 };
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 
 namespace {
@@ -36,15 +38,61 @@ bool Taller(const CanvasScaler& s, float width, float height) {
     return height * s.referenceResolution.x > width * s.referenceResolution.y * 1.001f;
 }
 
+// A scaler as the last pass left it: what Upright and the blend read.
+struct ScalerState {
+    engine::Ref<CanvasScaler> scaler;
+    CanvasScaler::ScaleMode mode{};
+    CanvasScaler::ScreenMatchMode match{};
+    engine::Vector2 reference;
+    float blend = 0;
+    explicit ScalerState(const engine::Ref<CanvasScaler>& s)
+        : scaler(s),
+          mode(s->uiScaleMode),
+          match(s->screenMatchMode),
+          reference(s->referenceResolution),
+          blend(s->matchWidthOrHeight) {}
+    bool Same() const {
+        return scaler && scaler->uiScaleMode == mode && scaler->screenMatchMode == match &&
+               scaler->referenceResolution == reference && scaler->matchWidthOrHeight == blend;
+    }
+};
+
+// What the blends depend on: the screen's size, which scalers there are and their settings. A scaler
+// comes with a new object (the count of objects changes) or with a canvas that becomes live (awake, then
+// listed); the game changes a known one (its screen adaptation on a new size). The search of every object
+// for scalers runs only when one of these changed, not every frame.
+struct LayoutInputs {
+    int width = 0, height = 0;
+    size_t objects = 0;
+    std::vector<int> canvases;  // instance ids: never reused
+    bool operator==(const LayoutInputs&) const = default;
+};
+LayoutInputs g_seen;
+std::vector<ScalerState> g_scalers;
+
 void Adapt() {
+    LayoutInputs inputs;
+    inputs.width = engine::Screen::width();
+    inputs.height = engine::Screen::height();
+    if (engine::Engine* e = engine::Engine::currentOrNull()) inputs.objects = e->gameObjectCount();
+    for (const engine::Canvas* c : engine::Canvas::All()) inputs.canvases.push_back(c->GetInstanceID());
+    if (inputs == g_seen && std::all_of(g_scalers.begin(), g_scalers.end(), [](auto& s) { return s.Same(); }))
+        return;
+    g_seen = std::move(inputs);
+    g_scalers.clear();
+    const auto scalers = engine::FindObjectsOfType<CanvasScaler>(true);
     const float width = static_cast<float>(engine::Screen::width());
     const float height = static_cast<float>(engine::Screen::height());
     const bool sideways = width > height;
     // The game's own reference aspect (540 x 960) tells whether any scaler can be taller than it.
     const bool tall = !sideways && height * 540 > width * 960 * 1.001f;
-    if (!sideways && !tall && g_own.empty()) return;
+    if (!sideways && !tall && g_own.empty()) {
+        for (auto& ref : scalers)
+            if (ref) g_scalers.emplace_back(ref);
+        return;
+    }
     std::map<CanvasScaler*, float> own;
-    for (auto& ref : engine::FindObjectsOfType<CanvasScaler>(true)) {
+    for (auto& ref : scalers) {
         CanvasScaler* s = ref.get();
         if (!s || !Upright(*s)) continue;
         auto it = g_own.find(s);
@@ -62,6 +110,8 @@ void Adapt() {
         }
     }
     g_own = std::move(own);
+    for (auto& ref : scalers)
+        if (ref) g_scalers.emplace_back(ref);
 }
 
 }  // namespace
@@ -69,6 +119,8 @@ void Adapt() {
 namespace frontend {
 
 void WebLayout::Install(engine::Engine& engine) {
+    g_seen = {};
+    g_scalers.clear();
     engine.AddFrameHook(engine::FramePhase::Input, Adapt);
 }
 

@@ -1,7 +1,6 @@
 #include "app/web/WebStorage.h"
 
 #include <emscripten/emscripten.h>
-#include <sys/stat.h>
 
 #include <utility>
 
@@ -14,6 +13,26 @@ namespace {
 EM_JS(void, web_sync_storage, (int urgent),
       { Module.crossroadsSyncStorage&& Module.crossroadsSyncStorage(urgent != 0); });
 
+// The file's modification time (ms) and size, read from its folder's listing in the in-memory file system
+// (the folder's node found once); -1 when the file is missing.
+EM_JS(double, web_file_stamp, (const char* folder, const char* name, double* size), {
+    var path = UTF8ToString(folder);
+    var folders = Module.crossroadsFolders || (Module.crossroadsFolders = {});
+    var dir = folders[path];
+    if (!dir || !dir.contents) {
+        try {
+            dir = folders[path] = FS.lookupPath(path).node;
+        } catch (e) {
+            return -1;
+        }
+        if (!dir.contents) return -1;
+    }
+    var node = dir.contents[UTF8ToString(name)];
+    if (!node || !FS.isFile(node.mode)) return -1;
+    HEAPF64[size >> 3] = node.usedBytes || 0;
+    return node.timestamp;
+});
+
 }  // namespace
 
 namespace frontend {
@@ -23,14 +42,16 @@ WebStorage::WebStorage(std::string dataDir) : dataDir_(std::move(dataDir)) {
     progress_ = Progress();
 }
 
-// A fingerprint of the settings files: a commit changes the write-ahead log or the database.
+// A fingerprint of the settings files: a commit changes the write-ahead log or the database. Read from the
+// folder's listing: a stat through the file system's path lookup every frame cost a tenth of a still frame.
 std::string WebStorage::Stamp() const {
     std::string stamp;
-    for (const char* name : {"/settings.db", "/settings.db-wal"}) {
-        struct stat st {};
-        if (stat((dataDir_ + name).c_str(), &st) == 0)
-            stamp += std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
-                     std::to_string(st.st_mtim.tv_nsec) + ";";
+    for (const char* name : {"settings.db", "settings.db-wal"}) {
+        double size = 0;
+        const double mtime = web_file_stamp(dataDir_.c_str(), name, &size);
+        if (mtime >= 0)
+            stamp += std::to_string(static_cast<long long>(mtime)) + ":" +
+                     std::to_string(static_cast<long long>(size)) + ";";
     }
     return stamp;
 }

@@ -190,8 +190,8 @@
     '}',
     "registerProcessor('crossroads-output', CrossroadsOutput);"
   ].join('\n');
-  var kAheadSeconds = 0.1, kMostPerFrameSeconds = 0.25;
-  var audio = { context: null, node: null, analyser: null, sent: 0, played: 0, unlocked: false };
+  var kAheadSeconds = 0.1, kMostPerFrameSeconds = 0.25, kClockSlack = 1.05;
+  var audio = { context: null, node: null, analyser: null, sent: 0, played: 0, unlocked: false, clockStart: null };
   function openAudio() {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context || !window.AudioWorkletNode) {
@@ -234,13 +234,20 @@
     wanted: function () {
       var rate = audio.context.sampleRate;
       var queued = audio.sent - audio.played;
+      // Never much more than the page's clock has let play since the first samples, plus the lead: an output
+      // without a device (a headless browser's) takes samples faster than they can play, and mixing for it
+      // is wasted. The 5 % leaves room for a device whose clock runs fast.
+      var now = performance.now();
+      if (audio.clockStart === null) audio.clockStart = now;
+      var byClock = Math.round(((now - audio.clockStart) / 1000 * kClockSlack + kAheadSeconds) * rate) - audio.sent;
       return Math.max(0, Math.min(Math.round(kMostPerFrameSeconds * rate),
-                                  Math.round(kAheadSeconds * rate) - queued));
+                                  Math.round(kAheadSeconds * rate) - queued, byClock));
     },
     push: function (samples) {
       var copy = new Float32Array(samples);  // off the wasm memory, handed over to the worklet
+      var frames = copy.length >> 1;  // counted before the hand-over empties the array
       audio.node.port.postMessage(copy, [copy.buffer]);
-      audio.sent += copy.length >> 1;
+      audio.sent += frames;
     }
   };
   openAudio();
@@ -360,6 +367,8 @@
     smallestButton: function () { return Module._crossroads_smallest_button(); },  // frame pixels
     adShowing: function () { return Module._crossroads_ad_showing() === 1; },
     audioState: function () { return audio.context ? audio.context.state : 'none'; },
+    // Sample frames handed to the output so far, and its rate.
+    audioSent: function () { return { frames: audio.sent, rate: audio.context ? audio.context.sampleRate : 0 }; },
     // The loudest sample of what the output plays right now (0: silence).
     audioPeak: function () {
       if (!audio.analyser) return 0;

@@ -4,7 +4,9 @@
 // a still level (the start-up screen waiting for its tap), the win screen with its overlay (after the
 // autoplay bot won level 1) and the developer overlay over it, and 1 000 sprites. Counters: draw calls and
 // triangles per frame. BM_StillFrame is what a frame in which nothing changed costs: the step, the scene
-// walk into the draw list and its fingerprint; nothing is drawn.
+// walk into the draw list and its fingerprint; nothing is drawn. BM_CoveredStillFrame is the same with the
+// level list open: an opaque full-screen panel over the level, alive behind it (what lies under the panel
+// is not walked).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
@@ -24,6 +26,7 @@
 #include "app/frontend/Offscreen.h"
 #include "app/frontend/SoftwareRenderer.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Find.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -32,6 +35,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/InitMgr.h"
 #include "game/autoplay/AutoplayRun.h"
 #include "sdk/ads/AdMediation.h"
 
@@ -43,7 +47,7 @@ namespace {
 
 constexpr int kWidth = 1080, kHeight = 1920;
 
-enum class Scene { StillLevel, WinScreen, Sprites };
+enum class Scene { StillLevel, WinScreen, Sprites, LevelList };
 
 struct World {
     std::string dataDir;
@@ -69,9 +73,13 @@ struct World {
         frame->ListOnly(true);
         if (scene == Scene::Sprites) {
             MakeSprites();
-        } else if (scene == Scene::StillLevel) {
+        } else if (scene == Scene::StillLevel || scene == Scene::LevelList) {
             SceneManager::LoadScene(1);
             for (int i = 0; i < 120; ++i) engine->Step(1.0f / 60);
+            if (scene == Scene::LevelList) {
+                FindObjectOfType<InitMgr>()->OnShowLevelSelect();
+                for (int i = 0; i < 60; ++i) engine->Step(1.0f / 60);
+            }
         } else {
             sdk::ads::AdMediation::SetWatchedByPlayer(false);
             autoplay::AutoplayRun bot(1, 1);
@@ -162,8 +170,8 @@ void BM_GpuFrame(benchmark::State& state) {
 }
 
 // A frame of a still screen: step, walk, fingerprint; the fingerprint matches, so nothing is drawn.
-void BM_StillFrame(benchmark::State& state) {
-    World world(Scene::StillLevel);
+void StillFrame(benchmark::State& state, Scene scene) {
+    World world(scene);
     uint64_t shown = world.frame->drawList().Fingerprint();
     int changed = 0;
     for (auto _ : state) {
@@ -171,6 +179,13 @@ void BM_StillFrame(benchmark::State& state) {
         changed += world.frame->drawList().Fingerprint() != shown;
     }
     state.counters["frames_drawn"] = changed;
+    state.counters["commands"] = static_cast<double>(world.frame->drawList().commands().size());
+}
+void BM_StillFrame(benchmark::State& state) {
+    StillFrame(state, Scene::StillLevel);
+}
+void BM_CoveredStillFrame(benchmark::State& state) {
+    StillFrame(state, Scene::LevelList);
 }
 
 // The scene walk of that still frame alone (the draw list and its fingerprint).
@@ -247,6 +262,7 @@ void BM_AnimatedFrameGpu(benchmark::State& state) {
 BENCHMARK(BM_SoftwareFrame)->ArgName("scene")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GpuFrame)->ArgName("scene")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StillFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoveredStillFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnimatedFrameGpu)->Unit(benchmark::kMillisecond);
 
 // Without a display, an Xvfb of our own for the GL context (ended with the program).

@@ -126,6 +126,10 @@ bool CoversTheFrame(const DrawCommand& c, int width, int height) {
 
 }  // namespace
 
+bool DrawList::Covers(const DrawCommand& c) const {
+    return CoversTheFrame(c, width_, height_);
+}
+
 std::span<const DrawCommand> DrawList::shown() const {
     size_t first = commands_.size();
     while (first > 0 && !CoversTheFrame(commands_[first - 1], width_, height_)) --first;

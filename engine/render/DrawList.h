@@ -80,6 +80,8 @@ public:
     // a full-screen opaque panel) on. What lies under it is never seen, so the back-ends do not draw it and
     // it is no part of the fingerprint: a level moving behind a full-screen menu changes nothing on screen.
     std::span<const DrawCommand> shown() const;
+    // Whether the command paints every pixel of this frame with an opaque colour (what starts shown()).
+    bool Covers(const DrawCommand& c) const;
 
     void Fill(const PixelBox& clip, Color color);
     DrawCommand& Quad(const PixelBox& clip, Vector2 origin, Vector2 axisS, Vector2 axisT, Color tint);

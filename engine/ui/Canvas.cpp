@@ -113,9 +113,21 @@ void Canvas::FitToScreen() {
         scaler->Handle();
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     float s = scaleFactor_;
+    // Fitted to the same screen at the same scale, the canvas and every anchored layout under it are as
+    // they were (each change of a rectangle lays itself out again): the UI is fitted twice a frame (for the
+    // pointer and for drawing), so the walk of every rectangle is kept for when something changed.
+    const Vector2 centre{w * 0.5f, h * 0.5f}, size{w / s, h / s};
+    auto same = [](Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; };
+    const Quaternion q = rt->localRotation();
+    if (fitted_ && q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1 && rt->localScale().Exactly({s, s, 1}) &&
+        same(rt->anchorMin(), {0, 0}) && same(rt->anchorMax(), {0, 0}) &&
+        same(rt->anchoredPosition(), centre) && same(rt->sizeDelta(), size) &&
+        same(rt->pivot(), {0.5f, 0.5f}))
+        return;
+    fitted_ = true;
     rt->SetLocalRotation(Quaternion::identity());
     rt->SetLocalScale({s, s, 1});
-    rt->SetLayout({0, 0}, {0, 0}, {w * 0.5f, h * 0.5f}, {w / s, h / s}, {0.5f, 0.5f});
+    rt->SetLayout({0, 0}, {0, 0}, centre, size, {0.5f, 0.5f});
 }
 
 void Canvas::UpdateCanvases() {

@@ -66,6 +66,7 @@ public:
 private:
     void FitToScreen();
     float scaleFactor_ = 1;
+    bool fitted_ = false;  // FitToScreen has laid the canvas out once
     bool listed_ = false;
 };
 

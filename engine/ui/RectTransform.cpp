@@ -63,7 +63,13 @@ void RectTransform::GetLocalCorners(Vector3 c[4]) const {
 
 void RectTransform::GetWorldCorners(Vector3 c[4]) const {
     GetLocalCorners(c);
-    for (int i = 0; i < 4; ++i) c[i] = TransformPoint(c[i]);
+    // TransformPoint's steps for the four corners in one walk up the hierarchy (the same arithmetic in the
+    // same order, so the same corners): the UI's walk asks for them of every widget twice a frame.
+    for (const Transform* t = this; t; t = t->parent()) {
+        const Quaternion r = t->localRotation();
+        const Vector3 s = t->localScale(), p = t->localPosition();
+        for (int i = 0; i < 4; ++i) c[i] = r * Vector3::Scale(c[i], s) + p;
+    }
 }
 
 void RectTransform::Relayout(bool forceChildren) {

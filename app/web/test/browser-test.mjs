@@ -391,6 +391,14 @@ async function sound(browser, server) {
     // (Headless Chromium may let the output run before any tap; a phone holds it until the first one.)
     check(after === 'running', 'after the first tap the audio output runs', `${before} -> ${after}`);
     check(peak > 0.01, 'a sound that plays is heard in the output', `peak ${peak.toFixed(3)}`);
+    // The game mixes what the output plays, no more: a second of play is about a second of samples (a
+    // queue that grew faster would put every sound further behind its moment).
+    const sent0 = await page.evaluate(() => [Module.crossroads.audioSent(), performance.now()]);
+    await new Promise((r) => setTimeout(r, 1000));
+    const sent1 = await page.evaluate(() => [Module.crossroads.audioSent(), performance.now()]);
+    const mixed = (sent1[0].frames - sent0[0].frames) / sent0[0].rate, played = (sent1[1] - sent0[1]) / 1000;
+    check(mixed > 0.5 * played && mixed < 1.2 * played + 0.1, 'the game mixes as much sound as plays',
+      `${mixed.toFixed(2)} s of samples in ${played.toFixed(2)} s`);
     // The page hidden (another tab, the phone locked): what the browser reports, then its event.
     await page.evaluate(() => {
       Object.defineProperty(document, 'hidden', { value: true, configurable: true });
@@ -727,6 +735,12 @@ async function phoneAtItsOwnPixels(browser, server) {
       Module.canvas.getBoundingClientRect().width, Module.canvas.getBoundingClientRect().height]);
     check(size[0] === 1082 && size[1] === 2402 && size[2] === 412 && size[3] === 915,
       'the canvas is drawn at the device\'s pixels, with no CSS scaling', `${size[0]}x${size[1]} in ${size[2]}x${size[3]} CSS px`);
+    // Which WebGL the figures below were measured on (reported: the machine decides).
+    results.webgl = await page.evaluate(() => {
+      const gl = document.createElement('canvas').getContext('webgl2');
+      const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+      return gl ? (info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : 'WebGL 2') : 'none';
+    });
     await new Promise((r) => setTimeout(r, 1000));  // the start-up screen has come in
     // The level list covers the level, alive behind it, with an opaque screen: nothing moves that can be
     // seen, so nothing is drawn. Its Back button closes it again.

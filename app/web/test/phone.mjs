@@ -22,8 +22,14 @@ export function loadPuppeteer(modules) {
   return createRequire(path.join(path.resolve(modules), 'package.json'))('puppeteer-core');
 }
 
+// WebGL 2 in software: the browser's GL layer over Mesa's GL ES (llvmpipe) through EGL, without a display.
+// It draws a 1082 x 2402 canvas at 60 frames a second on this machine where the browser's own software GPU
+// (SwiftShader) managed 25; the browser's list of unsupported drivers would turn Mesa's software one down.
+// Without Mesa the page gets no WebGL 2 and the browser test fails.
+export const kWebGlFlags = ['--use-angle=gles-egl', '--ignore-gpu-blocklist'];
+
 export function launch(puppeteer, chromium, userDataDir) {
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  const args = ['--headless', ...kWebGlFlags, '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root cannot use the sandbox
   return puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir });

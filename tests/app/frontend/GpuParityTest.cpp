@@ -246,7 +246,8 @@ TEST_F(GpuBadInputTest, TexturesGlyphsAndFillsShareADrawCall) {
     std::vector<std::unique_ptr<engine::Texture2D>> textures;
     engine::DrawList list;
     list.Begin(64, 64);
-    list.Fill({0, 0, 64, 64}, engine::Color(0.1f, 0.2f, 0.3f, 1));
+    list.Fill({0, 0, 64, 64}, engine::Color(0.1f, 0.2f, 0.3f, 1));  // covers the frame: the clear
+    list.Fill({0, 0, 32, 64}, engine::Color(0.5f, 0.2f, 0.3f, 1));
     for (int i = 0; i < 50; ++i) {
         textures.push_back(std::make_unique<engine::Texture2D>(8, 8, engine::Color(0, 1, 0, 1)));
         auto& q = list.Quad({0, 0, 64, 64}, {float(i), 0}, {8, 0}, {0, 8}, engine::Color::white());
@@ -262,7 +263,7 @@ TEST_F(GpuBadInputTest, TexturesGlyphsAndFillsShareADrawCall) {
     frontend::GpuRenderer::ReadPixels(64, 64, frame);
     frontend::Surface reference;
     frontend::SoftwareRenderer::Rasterize(list, reference);
-    for (auto [x, y] : {std::pair{20, 4}, std::pair{60, 60}})
+    for (auto [x, y] : {std::pair{20, 4}, std::pair{60, 60}, std::pair{10, 60}})
         for (int shift : {0, 8, 16}) {
             const int got = (frame.At(x, y) >> shift) & 255, want = (reference.At(x, y) >> shift) & 255;
             EXPECT_NEAR(got, want, 1) << x << "," << y;  // colour to bytes: rounding

@@ -2,6 +2,8 @@
 // world with canvas-group alpha, masks, fills, slices and text.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/frontend/Offscreen.h"
 #include "app/frontend/Raster.h"
 #include "engine/core/Transform.h"
@@ -167,6 +169,48 @@ TEST_F(SoftwareRendererTest, UiDrawsOverTheWorldWithGroupAlphaAndMasks) {
     child->GetComponent<Image>()->color = Color::green();
     EXPECT_EQ(Rgb(Draw(320, 420)), 0x00FF00u);         // inside the panel
     EXPECT_EQ(Rgb(Draw(360, 420)), Rgb(kBackground));  // the child's part outside the panel is clipped
+}
+
+// A full-screen menu over a running level: an opaque plain panel covering the frame hides the world, so the
+// walk leaves the cameras out; anything that may let the world show through does not.
+TEST_F(SoftwareRendererTest, OnlyAnOpaquePlainFullFramePanelHidesTheWorldFromTheWalk) {
+    SpriteAt({0, 0, 0}, Color::red());
+    auto canvas = uitest::MakeCanvas();
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& panel)> change;
+        bool covers;
+    };
+    const Case cases[] = {
+        {"opaque plain panel", [](GameObject&) {}, true},
+        {"translucent", [](GameObject& p) { p.GetComponent<Image>()->color.a = 0.99f; }, false},
+        {"behind a group's alpha", [](GameObject& p) { p.AddComponent<CanvasGroup>()->alpha = 0.9f; }, false},
+        {"with a sprite", [](GameObject& p) { p.GetComponent<Image>()->sprite = Solid(Color::blue()); },
+         false},
+        {"filled", [](GameObject& p) { p.GetComponent<Image>()->type = Image::Type::Filled; }, false},
+        {"smaller than the frame",
+         [](GameObject& p) {
+             p.GetComponent<RectTransform>()->SetSizeDelta({540, 959});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto panel = uitest::Widget(canvas->transform(), "Menu", 0, 0, 540, 960);
+        panel->GetComponent<Image>()->color = Color::blue();
+        auto label = uitest::Widget(canvas->transform(), "Title", 200, 800, 100, 50);
+        label->GetComponent<Image>()->color = Color::green();
+        c.change(*panel);
+        renderer.Render(frame);
+        EXPECT_EQ(renderer.stats().covered, c.covers);
+        EXPECT_EQ(renderer.stats().renderers, c.covers ? 0 : 1);
+        EXPECT_EQ(Rgb(frame.At(250, 820)), 0x00FF00u);  // what lies over the panel is drawn
+        if (c.covers) {
+            EXPECT_EQ(Rgb(frame.At(270, 480)), 0x0000FFu);
+        }
+        panel->SetActive(false);
+        label->SetActive(false);
+    }
 }
 
 TEST_F(SoftwareRendererTest, FilledSlicedAndTextWidgets) {
