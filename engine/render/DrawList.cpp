@@ -50,7 +50,17 @@ struct Digest {
     void Add(uint32_t v) { Word(v); }
     void Add(bool v) { Word(v ? 1u : 2u); }
     void Add(uint8_t v) { Word(v); }
-    void Add(Vector2 v) { Add(v.x), Add(v.y); }
+    // Two floats make one word: the chain of mixes is the fingerprint's cost, so it is kept short.
+    void Add(float a, float b) {
+        uint32_t x = 0, y = 0;
+        std::memcpy(&x, &a, sizeof x);
+        std::memcpy(&y, &b, sizeof y);
+        Word((static_cast<uint64_t>(x) << 32) | y);
+    }
+    void Add(int a, int b) {
+        Word((static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b));
+    }
+    void Add(Vector2 v) { Add(v.x, v.y); }
     void Add(const PixelBox& b) {
         Word((static_cast<uint64_t>(static_cast<uint32_t>(b.x0)) << 32) | static_cast<uint32_t>(b.y0));
         Word((static_cast<uint64_t>(static_cast<uint32_t>(b.x1)) << 32) | static_cast<uint32_t>(b.y1));
@@ -143,19 +153,19 @@ uint64_t DrawList::Fingerprint() const {
     for (const DrawCommand& c : shown()) {
         d.Add(static_cast<uint8_t>(c.kind));
         d.Add(c.clip);
-        d.Add(c.color.r), d.Add(c.color.g), d.Add(c.color.b), d.Add(c.color.a);
+        d.Add(c.color.r, c.color.g), d.Add(c.color.b, c.color.a);
         switch (c.kind) {
             case DrawKind::Fill:
                 break;
             case DrawKind::Glyph:
-                d.Add(c.glyph ? c.glyph->serial.value() : 0), d.Add(c.x), d.Add(c.yTop);
+                d.Add(c.glyph ? c.glyph->serial.value() : 0), d.Add(c.x, c.yTop);
                 break;
             case DrawKind::Triangle:
                 d.Add(c.origin), d.Add(c.axisS), d.Add(c.axisT);
                 break;
             case DrawKind::Quad:
                 d.Add(c.origin), d.Add(c.axisS), d.Add(c.axisT);
-                d.Add(c.u0), d.Add(c.uSpan), d.Add(c.v0), d.Add(c.vSpan);
+                d.Add(c.u0, c.uSpan), d.Add(c.v0, c.vSpan);
                 if (const Texture2D* t = c.texture.texture) {
                     d.Add(t->serial()), d.Add(t->version());
                     d.Add(c.texture.x), d.Add(c.texture.y), d.Add(c.texture.width), d.Add(c.texture.height);
