@@ -19,7 +19,7 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* object) : h_(object ? object->handle().Handle() : nullptr) {}
+    Ref(T* object) : h_(object ? object->AcquireHandle() : nullptr) {}
     template <typename U>
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : h_(other.h_) {}
 
