@@ -18,6 +18,10 @@ size_t RoundUp(size_t n, size_t to) {
 BlockPool::BlockPool(size_t blockBytes, bool tracksLive)
     : blockBytes_(RoundUp(blockBytes < 8 ? 8 : blockBytes, 8)), tracksLive_(tracksLive) {}
 
+BlockPool::~BlockPool() {
+    for (Chunk& chunk : chunks_) std::free(chunk.begin);
+}
+
 BlockPool::Chunk& BlockPool::ChunkOf(const void* block) {
     const char* at = static_cast<const char*>(block);
     auto it = std::upper_bound(chunks_.begin(), chunks_.end(), at, [](const char* p, const Chunk& c) {

@@ -15,6 +15,7 @@ class BlockPool {
 public:
     // A pool that tracks its live blocks can name one (FirstLive); the others only hand blocks out.
     BlockPool(size_t blockBytes, bool tracksLive);
+    ~BlockPool();  // frees the chunks (the engine's own pools are never destroyed)
     BlockPool(const BlockPool&) = delete;
     BlockPool& operator=(const BlockPool&) = delete;
 
