@@ -33,12 +33,12 @@ TagNames& Tags() {
 }  // namespace
 
 void* GameObject::operator new(size_t bytes) {
-    if (bytes != ObjectBlocks().blockBytes()) return ::operator new(bytes);
+    if (bytes > ObjectBlocks().blockBytes()) return ::operator new(bytes);
     return ObjectBlocks().Allocate();
 }
 
 void GameObject::operator delete(void* p, size_t bytes) {
-    if (bytes != ObjectBlocks().blockBytes()) return ::operator delete(p);
+    if (bytes > ObjectBlocks().blockBytes()) return ::operator delete(p);
     ObjectBlocks().Free(p);
 }
 

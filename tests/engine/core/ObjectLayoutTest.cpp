@@ -66,6 +66,12 @@ TEST_F(ObjectLayoutTest, TheIdentityOfAnObjectStaysWhileItLivesAndItsDelegatesSt
     const void* identity = named->HandleForDelegate();
     { Ref<Named> passing(named); }
     EXPECT_EQ(Ref<Named>(named).identity(), identity);
+    auto other = obj->AddComponent<Named>();
+    const void* keyed = other.identity();  // a table keys by it and keeps no reference
+    other = nullptr;
+    Ref<GameObject> taker = Make("B");  // its new cell would take a freed one's place
+    EXPECT_NE(taker.identity(), keyed);
+    EXPECT_EQ(obj->GetComponents<Named>().back().identity(), keyed);
     Delegate<void()> poke(named, &Named::Poke);
     poke();
     EXPECT_EQ(named->pokes, 1);
