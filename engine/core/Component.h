@@ -95,10 +95,11 @@ private:
     ComponentKind kind_ = ComponentKind::Other;
     // Which per-frame operations the concrete type overrides (all, when unknown): the loops skip the rest.
     uint8_t callbacks_ : 3 = kAllCallbacks;
-    // The spare bits of that byte hold two flags of a transform, which keeps a transform within 112 bytes.
+    // The spare bits of that byte hold two flags of a transform, which keeps a transform within 112 bytes:
+    // whether it is the UI's rectangle, and whether it overrides OnTransformChanged (any transform that
+    // replaced an object's original one).
     bool transformIsRect_ : 1 = false;
-    bool transformNotifies_ : 1 =
-        false;  // OnTransformChanged is overridden (any transform that replaced one)
+    bool transformNotifies_ : 1 = false;
     GameObject* gameObject_ = nullptr;
     Component* next_ = nullptr;  // the object's next component (the object's list starts at its transform)
     // Where this component sits in the engine's update, late, fixed and start lists (kNoSlot: not in
