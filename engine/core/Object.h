@@ -23,9 +23,7 @@ public:
     static void operator delete(void* p, size_t bytes) { detail::FreeObjectBytes(p, bytes); }
     // Types aligned beyond the heap's guarantee come from the heap.
     static void* operator new(size_t bytes, std::align_val_t align) { return ::operator new(bytes, align); }
-    static void operator delete(void* p, size_t bytes, std::align_val_t align) {
-        ::operator delete(p, bytes, align);
-    }
+    static void operator delete(void* p, size_t, std::align_val_t align) { ::operator delete(p, align); }
 
     int GetInstanceID() const { return instanceId_; }
 
