@@ -84,7 +84,7 @@ private:
     friend class ComponentList;
     friend class Transform;
     // The frame's loops read these flags, the object and the list places together: with the object's own
-    // fields they make the first 56 bytes, so that a small component's own fields share its first line.
+    // fields they make the first 52 bytes, so that a small component's own fields share its first line.
     bool enabled_ : 1 = true;
     bool awoken_ : 1 = false;
     bool started_ : 1 = false;
@@ -102,10 +102,13 @@ private:
     bool transformNotifies_ : 1 = false;
     GameObject* gameObject_ = nullptr;
     Component* next_ = nullptr;  // the object's next component (the object's list starts at its transform)
-    // Where this component sits in the engine's update, late, fixed and start lists (kNoSlot: not in
-    // it): a teardown reaches them without walking the lists.
+    // Where this component sits in the engine's update and late lists, and in its fixed list or start
+    // queue (kNoSlot: not in it): a teardown reaches them without walking the lists. The third place is
+    // the fixed list's for a type with FixedUpdate and the start queue's for every other (the engine keeps
+    // the start-queue places of the few with FixedUpdate): the component's own fields then begin at byte
+    // 52, where a first field of 4 bytes fills what would be padding.
     static constexpr uint32_t kNoSlot = UINT32_MAX;
-    uint32_t listSlots_[4] = {kNoSlot, kNoSlot, kNoSlot, kNoSlot};
+    uint32_t listSlots_[3] = {kNoSlot, kNoSlot, kNoSlot};
 
 public:
     static constexpr uint8_t kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4, kAllCallbacks = 7;

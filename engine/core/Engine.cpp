@@ -17,8 +17,9 @@
 namespace engine {
 
 namespace {
-// The order of Component::listSlots_.
+// The frame lists; the first three are also the order of Component::listSlots_.
 enum FrameList { kUpdateList, kLateList, kFixedList, kStartQueue, kFrameLists };
+
 }  // namespace
 
 namespace {
@@ -159,7 +160,7 @@ void Engine::RunStarts() {
         Component* comp = startQueue_[i];
         if (!comp) continue;
         comp->queuedForStart_ = false;
-        comp->listSlots_[kStartQueue] = Component::kNoSlot;
+        SetSlot(comp, kStartQueue, Component::kNoSlot);
         if (comp->started_ || comp->IsDestroyRequested() || !comp->isActiveAndEnabled()) continue;
         comp->started_ = true;
         comp->Start();
@@ -212,8 +213,32 @@ std::vector<Component*>& Engine::FrameListAt(int list) {
 
 void Engine::Enlist(int list, Component* c) {
     std::vector<Component*>& entries = FrameListAt(list);
-    c->listSlots_[list] = static_cast<uint32_t>(entries.size());
+    SetSlot(c, list, static_cast<uint32_t>(entries.size()));
     entries.push_back(c);
+}
+
+// Whether the component's third list place is its fixed list's (else it is its start queue's).
+bool Engine::InFixedList(const Component& c) {
+    return c.updatable_ && (c.callbacks_ & Component::kFixedUpdate);
+}
+
+uint32_t Engine::SlotOf(const Component* c, int list) const {
+    if (list == kFixedList && !InFixedList(*c)) return Component::kNoSlot;  // the place is the queue's
+    if (list != kStartQueue) return c->listSlots_[list];
+    if (!InFixedList(*c)) return c->listSlots_[kFixedList];
+    auto it = startSlotsBesideFixed_.find(c);
+    return it == startSlotsBesideFixed_.end() ? Component::kNoSlot : it->second;
+}
+
+void Engine::SetSlot(Component* c, int list, uint32_t slot) {
+    if (list != kStartQueue)
+        c->listSlots_[list] = slot;
+    else if (!InFixedList(*c))
+        c->listSlots_[kFixedList] = slot;
+    else if (slot == Component::kNoSlot)
+        startSlotsBesideFixed_.erase(c);
+    else
+        startSlotsBesideFixed_[c] = slot;
 }
 
 void Engine::EnrollComponent(Component* c) {
@@ -238,10 +263,10 @@ void Engine::ForgetComponent(Component* c) {
 void Engine::DropFromLists(Component* c) {
     // Nulled, not erased: a loop of this frame may be walking the list; Compact removes them.
     for (int list = 0; list < kFrameLists; ++list) {
-        uint32_t& slot = c->listSlots_[list];
+        const uint32_t slot = SlotOf(c, list);
         if (slot == Component::kNoSlot) continue;
         FrameListAt(list)[slot] = nullptr;
-        slot = Component::kNoSlot;
+        SetSlot(c, list, Component::kNoSlot);
         listsDirty_ = true;
     }
 }
@@ -358,7 +383,7 @@ void Engine::Compact() {
             size_t kept = 0;
             for (Component* c : entries)
                 if (c) {
-                    c->listSlots_[list] = static_cast<uint32_t>(kept);
+                    SetSlot(c, list, static_cast<uint32_t>(kept));
                     entries[kept++] = c;
                 }
             entries.resize(kept);

@@ -139,6 +139,9 @@ private:
     void MarkDestroyRequested(Object* obj);
     void DropFromLists(Component* c);
     void Enlist(int list, Component* c);
+    static bool InFixedList(const Component& c);
+    uint32_t SlotOf(const Component* c, int list) const;
+    void SetSlot(Component* c, int list, uint32_t slot);
     std::vector<Component*>& FrameListAt(int list);
     void TearDownPending();
     void TearDown(GameObject* obj);
@@ -160,6 +163,8 @@ private:
 
     std::vector<Component*> updateList_, lateList_, fixedList_;
     std::vector<Component*> startQueue_;
+    // The start-queue places of components whose type has FixedUpdate (see Component::listSlots_).
+    std::unordered_map<const Component*, uint32_t> startSlotsBesideFixed_;
     bool listsDirty_ = false;
     std::vector<Object*> destroyQueue_;
     std::vector<DelayedDestroy> delayed_;

@@ -2,6 +2,7 @@
 // reference, blocks reused after a teardown, the linked list of an object's components, tag names.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/BlockPool.h"
@@ -120,6 +121,49 @@ TEST_F(ObjectLayoutTest, ComponentsKeepTheirOrderThroughRemovalsAndAdditionsInsi
     dormant->SetActive(true);
     EXPECT_EQ(Ids(*dormant), (std::vector<int>{1, 2}));
     for (auto& n : dormant->GetComponents<Named>()) EXPECT_EQ(n->awakes, 1);
+}
+
+class Ticker : public Component {
+public:
+    int starts = 0, updates = 0, fixedUpdates = 0;
+    void Start() override { ++starts; }
+    void Update() override { ++updates; }
+};
+class FixedTicker : public Ticker {
+public:
+    void FixedUpdate() override { ++fixedUpdates; }
+};
+
+class Spawner : public Component {
+public:
+    std::function<void()> onUpdate;
+    void Update() override {
+        if (auto run = std::exchange(onUpdate, nullptr)) run();
+    }
+};
+
+// A component's fixed-list place doubles as its start-queue place unless its type has FixedUpdate.
+TEST_F(ObjectLayoutTest, ComponentsTornDownBeforeTheirStartLeaveTheOthersInTheirLists) {
+    auto host = Make("Host");
+    auto fixedEarly = host->AddComponent<FixedTicker>();  // the first place of the fixed list
+    auto plainEarly = host->AddComponent<Ticker>();
+    Ref<Ticker> plainNew;
+    Ref<FixedTicker> fixedNew;
+    host->AddComponent<Spawner>()->onUpdate = [&] {
+        auto gone = GameObject::Create("Gone");
+        gone->AddComponent<Ticker>();       // the first place of the start queue
+        gone->AddComponent<FixedTicker>();  // its queue place is kept by the engine
+        Object::Destroy(gone);              // torn down at the end of this frame, before their Start
+        plainNew = host->AddComponent<Ticker>();
+        fixedNew = host->AddComponent<FixedTicker>();
+    };
+    Step(4, 0.02f);
+    EXPECT_GE(fixedEarly->fixedUpdates, 3);
+    EXPECT_GE(fixedNew->fixedUpdates, 2);
+    EXPECT_EQ(plainEarly->updates, 4);
+    EXPECT_EQ(plainNew->updates, 3);
+    for (const Ref<Ticker>& t : {Ref<Ticker>(fixedEarly), plainEarly, plainNew, Ref<Ticker>(fixedNew)})
+        EXPECT_EQ(t->starts, 1);
 }
 
 TEST_F(ObjectLayoutTest, TagsAreSharedByNameAndFoundAgain) {
