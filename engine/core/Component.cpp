@@ -6,8 +6,9 @@
 
 namespace engine {
 
-Transform* Component::transform() const {
-    return gameObject_ ? gameObject_->transform() : nullptr;
+Component::~Component() {
+    if (hasRoutines_)
+        if (Engine* e = Engine::currentOrNull()) e->ForgetRoutinesOf(this);
 }
 
 const std::string& Component::name() const {

@@ -11,13 +11,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
 
 namespace {
-// The order of Component::listSlots_.
+// The frame lists; the first three are also the order of Component::listSlots_.
 enum FrameList { kUpdateList, kLateList, kFixedList, kStartQueue, kFrameLists };
+
 }  // namespace
 
 namespace {
@@ -37,6 +39,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
         std::abort();
     }
     g_current = this;
+    detail::g_frameDeltaTime = &clock_.deltaTime;
     Log::SetConsoleEnabled(config_.consoleLog);
     RegisterCoreTypes();
     Random::InitState(config_.randomSeed);
@@ -61,8 +64,7 @@ Engine::~Engine() {
     tearingDownAll_ = true;
     for (Scene* s : std::vector<Scene*>(sceneOrder_.rbegin(), sceneOrder_.rend())) TearDownScene(s);
     // Templates and other objects outside scenes.
-    while (!objects_.empty()) {
-        GameObject* root = *objects_.begin();
+    while (GameObject* root = GameObject::AnyLive()) {
         while (root->transform()->parent()) root = root->transform()->parent()->gameObject();
         TearDown(root);
     }
@@ -72,6 +74,9 @@ Engine::~Engine() {
     settings_->Commit();
     settings_.reset();
     g_current = nullptr;
+    detail::g_frameDeltaTime = nullptr;
+    GameObject::ReleaseIdlePool();
+    detail::ReleaseIdleObjectPools();
     // A hook may register another one: run those that were there when the reset began.
     for (size_t i = 0, n = ResetHooks().size(); i < n; ++i) {
         auto hook = ResetHooks()[i];
@@ -155,7 +160,7 @@ void Engine::RunStarts() {
         Component* comp = startQueue_[i];
         if (!comp) continue;
         comp->queuedForStart_ = false;
-        comp->listSlots_[kStartQueue] = Component::kNoSlot;
+        SetSlot(comp, kStartQueue, Component::kNoSlot);
         if (comp->started_ || comp->IsDestroyRequested() || !comp->isActiveAndEnabled()) continue;
         comp->started_ = true;
         comp->Start();
@@ -180,52 +185,13 @@ void Engine::RunFixedSteps() {
     }
 }
 
-namespace {
-// How far ahead the update loops ask for the memory of the components they will reach: far enough for
-// the first requests to arrive, near enough that what arrived is still in the cache.
-constexpr size_t kPrefetchComponents = 32;
-constexpr size_t kPrefetchObjects = 20;
-constexpr size_t kPrefetchTransforms = 10;
-// Below this many entries the loop's memory stays in the cache from one frame to the next.
-constexpr size_t kPrefetchFrom = 4096;
-
-// The first and the last byte of [at, at + bytes): the lines a small object or field run spans.
-void PrefetchSpan(const void* at, size_t bytes) {
-    __builtin_prefetch(at);
-    __builtin_prefetch(static_cast<const char*>(at) + bytes - 1);
-}
-}  // namespace
-
 void Engine::RunList(std::vector<Component*>& list, void (Component::*fn)()) {
     // Components that join during the loop wait for the next frame (they have not started yet anyway).
-    // A large scene's components, objects and transforms do not fit in the cache: the loop asks for them
-    // in three steps ahead of its place, each step reading only what the one before brought in. Every
-    // entry within the first n is a live component or null until the end of the frame.
+    // Every entry within the first n is a live component or null until the end of the frame. The
+    // components, their objects and transforms come from block pools in the order they were made, which
+    // is the order of this list: the walk reads each kind of memory front to back.
     const size_t n = list.size();
-    const bool prefetch = n >= kPrefetchFrom;
     for (size_t i = 0; i < n; ++i) {
-        // The component with the first fields of its own type, its object's flags and transform pointer,
-        // the transform's local values.
-        if (prefetch && i + kPrefetchComponents < n) {
-            if (const Component* ahead = list[i + kPrefetchComponents])
-                PrefetchSpan(ahead, sizeof(Component) + 16);
-        }
-        if (prefetch && i + kPrefetchObjects < n) {
-            if (const Component* ahead = list[i + kPrefetchObjects]; ahead && ahead->gameObject_) {
-                const GameObject* object = ahead->gameObject_;
-                __builtin_prefetch(&object->destroyRequested_);
-                __builtin_prefetch(&object->activeInHierarchy_);
-                __builtin_prefetch(&object->transform_);
-            }
-        }
-        if (prefetch && i + kPrefetchTransforms < n) {
-            if (const Component* ahead = list[i + kPrefetchTransforms]; ahead && ahead->gameObject_) {
-                if (const Transform* transform = ahead->gameObject_->transform_) {
-                    __builtin_prefetch(transform);
-                    PrefetchSpan(&transform->localPosition_, sizeof(Vector3));
-                }
-            }
-        }
         Component* comp = list[i];
         if (!comp || !comp->started_ || !comp->enabled_ || comp->IsDestroyRequested()) continue;
         if (comp->gameObject_->IsDestroyRequested()) continue;
@@ -236,8 +202,8 @@ void Engine::RunList(std::vector<Component*>& list, void (Component::*fn)()) {
 
 // ---- objects ----
 
-void Engine::RegisterObject(GameObject* obj) {
-    objects_.insert(obj);
+size_t Engine::gameObjectCount() const {
+    return GameObject::liveCount();
 }
 
 std::vector<Component*>& Engine::FrameListAt(int list) {
@@ -247,8 +213,32 @@ std::vector<Component*>& Engine::FrameListAt(int list) {
 
 void Engine::Enlist(int list, Component* c) {
     std::vector<Component*>& entries = FrameListAt(list);
-    c->listSlots_[list] = static_cast<uint32_t>(entries.size());
+    SetSlot(c, list, static_cast<uint32_t>(entries.size()));
     entries.push_back(c);
+}
+
+// Whether the component's third list place is its fixed list's (else it is its start queue's).
+bool Engine::InFixedList(const Component& c) {
+    return c.updatable_ && (c.callbacks_ & Component::kFixedUpdate);
+}
+
+uint32_t Engine::SlotOf(const Component* c, int list) const {
+    if (list == kFixedList && !InFixedList(*c)) return Component::kNoSlot;  // the place is the queue's
+    if (list != kStartQueue) return c->listSlots_[list];
+    if (!InFixedList(*c)) return c->listSlots_[kFixedList];
+    auto it = startSlotsBesideFixed_.find(c);
+    return it == startSlotsBesideFixed_.end() ? Component::kNoSlot : it->second;
+}
+
+void Engine::SetSlot(Component* c, int list, uint32_t slot) {
+    if (list != kStartQueue)
+        c->listSlots_[list] = slot;
+    else if (!InFixedList(*c))
+        c->listSlots_[kFixedList] = slot;
+    else if (slot == Component::kNoSlot)
+        startSlotsBesideFixed_.erase(c);
+    else
+        startSlotsBesideFixed_[c] = slot;
 }
 
 void Engine::EnrollComponent(Component* c) {
@@ -273,10 +263,10 @@ void Engine::ForgetComponent(Component* c) {
 void Engine::DropFromLists(Component* c) {
     // Nulled, not erased: a loop of this frame may be walking the list; Compact removes them.
     for (int list = 0; list < kFrameLists; ++list) {
-        uint32_t& slot = c->listSlots_[list];
+        const uint32_t slot = SlotOf(c, list);
         if (slot == Component::kNoSlot) continue;
         FrameListAt(list)[slot] = nullptr;
-        slot = Component::kNoSlot;
+        SetSlot(c, list, Component::kNoSlot);
         listsDirty_ = true;
     }
 }
@@ -355,32 +345,27 @@ void Engine::TearDownComponent(Component* c, bool removeFromOwner) {
     }
     DropFromLists(c);
     if (!removeFromOwner) return;
-    auto& comps = go->components_;
-    comps.erase(std::find(comps.begin(), comps.end(), c));
-    for (auto it = go->owned_.begin(); it != go->owned_.end(); ++it) {
-        if (it->get() == c) {
-            c->DetachHandle();
-            go->owned_.erase(it);
-            break;
-        }
-    }
+    go->UnlinkComponent(c);
+    c->DetachHandle();
+    delete c;
 }
 
 void Engine::TearDown(GameObject* obj) {
     // Children first.
-    while (!obj->transform_->children_.empty()) TearDown(obj->transform_->children_.back()->gameObject());
+    while (!obj->transform_->children().empty()) TearDown(obj->transform_->children().back()->gameObject());
     obj->destroyRequested_ = true;
-    for (Component* c : obj->components_) c->destroyRequested_ = true;
-    for (Component* c : obj->components_) StopRoutinesOf(c);
-    for (Component* c : obj->components_)
+    const ComponentList components = obj->components();
+    for (Component* c : components) c->destroyRequested_ = true;
+    for (Component* c : components) StopRoutinesOf(c);
+    for (Component* c : components)
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
             c->OnDisable();
         }
-    for (Component* c : obj->components_) TearDownComponent(c, false);
+    for (Component* c : obj->components()) TearDownComponent(c, false);
     if (Transform* parent = obj->transform_->parent_) {
         // Children are torn down from the last one: search from the back.
-        auto& s = parent->children_;
+        auto& s = parent->ChildList();
         if (auto it = std::find(s.rbegin(), s.rend(), obj->transform_); it != s.rend())
             s.erase(std::next(it).base());
     } else if (Scene* scene = obj->scene_) {
@@ -388,7 +373,6 @@ void Engine::TearDown(GameObject* obj) {
         auto& r = scene->roots_;
         if (auto it = std::find(r.rbegin(), r.rend(), obj); it != r.rend()) r.erase(std::next(it).base());
     }
-    objects_.erase(obj);
     delete obj;
 }
 
@@ -399,7 +383,7 @@ void Engine::Compact() {
             size_t kept = 0;
             for (Component* c : entries)
                 if (c) {
-                    c->listSlots_[list] = static_cast<uint32_t>(kept);
+                    SetSlot(c, list, static_cast<uint32_t>(kept));
                     entries[kept++] = c;
                 }
             entries.resize(kept);

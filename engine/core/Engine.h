@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -97,7 +97,6 @@ public:
     static void AddResetHook(std::function<void()> hook);
 
     // ---- used by GameObject, Component, Object ----
-    void RegisterObject(GameObject* obj);
     void Destroy(Object* obj, float delaySeconds);
     void MarkSurvive(GameObject* root);
     void EnrollComponent(Component* c);  // joins the update lists once it is awake
@@ -106,6 +105,7 @@ public:
     RoutineHandle StartRoutine(Component* owner, Routine routine);
     void StopRoutine(const RoutineHandle& h);
     void StopRoutinesOf(Component* owner);
+    void ForgetRoutinesOf(Component* owner);  // the owner is being freed
     void SetRealtimeSource(std::function<double()> source) { realtimeSource_ = std::move(source); }
 
     struct Clock {
@@ -116,7 +116,7 @@ public:
     Clock& clock() { return clock_; }
 
     // Counts of live engine objects, for tests and tools.
-    size_t gameObjectCount() const { return objects_.size(); }
+    size_t gameObjectCount() const;
 
 private:
     struct Hook {
@@ -139,6 +139,9 @@ private:
     void MarkDestroyRequested(Object* obj);
     void DropFromLists(Component* c);
     void Enlist(int list, Component* c);
+    static bool InFixedList(const Component& c);
+    uint32_t SlotOf(const Component* c, int list) const;
+    void SetSlot(Component* c, int list, uint32_t slot);
     std::vector<Component*>& FrameListAt(int list);
     void TearDownPending();
     void TearDown(GameObject* obj);
@@ -158,13 +161,17 @@ private:
     Scene* activeScene_ = nullptr;
     Scene* surviveScene_ = nullptr;
 
-    std::unordered_set<GameObject*> objects_;
     std::vector<Component*> updateList_, lateList_, fixedList_;
     std::vector<Component*> startQueue_;
+    // The start-queue places of components whose type has FixedUpdate (see Component::listSlots_).
+    std::unordered_map<const Component*, uint32_t> startSlotsBesideFixed_;
     bool listsDirty_ = false;
     std::vector<Object*> destroyQueue_;
     std::vector<DelayedDestroy> delayed_;
     std::vector<std::shared_ptr<detail::RoutineState>> routines_;
+    // The unfinished routines of each component that has any, in start order (few components run
+    // routines, so they are kept here rather than in every component).
+    std::unordered_map<const Component*, std::vector<detail::RoutineState*>> routinesOf_;
     bool routinesDirty_ = false;
     std::unique_ptr<SceneLoadRequest> pendingLoad_;
     std::vector<Hook> hooks_;

@@ -1,6 +1,8 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <deque>
+#include <unordered_map>
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentType.h"
@@ -11,28 +13,106 @@
 
 namespace engine {
 
+namespace {
+detail::BlockPool& ObjectBlocks() {
+    // Never destroyed, like the other pools (core/BlockPool.cpp).
+    static detail::BlockPool* pool = new detail::BlockPool(sizeof(GameObject), true);
+    return *pool;
+}
+
+// Tag names are few and objects many: an object keeps the index of its tag's name. Names stay put (a deque),
+// so tag() can hand out a reference.
+struct TagNames {
+    std::deque<std::string> names{"Untagged"};
+    std::unordered_map<std::string_view, uint32_t> index{{names.front(), 0}};
+};
+TagNames& Tags() {
+    static TagNames* tags = new TagNames();
+    return *tags;
+}
+}  // namespace
+
+void* GameObject::operator new(size_t bytes) {
+    if (bytes > ObjectBlocks().blockBytes()) return ::operator new(bytes);
+    return ObjectBlocks().Allocate();
+}
+
+void GameObject::operator delete(void* p, size_t bytes) {
+    if (bytes > ObjectBlocks().blockBytes()) return ::operator delete(p);
+    ObjectBlocks().Free(p);
+}
+
+size_t GameObject::liveCount() {
+    return ObjectBlocks().live();
+}
+
+GameObject* GameObject::AnyLive() {
+    return static_cast<GameObject*>(ObjectBlocks().FirstLive());
+}
+
+void GameObject::ReleaseIdlePool() {
+    ObjectBlocks().ReleaseIfIdle();
+}
+
+const std::string& GameObject::tag() const {
+    return Tags().names[tag_];
+}
+
+void GameObject::SetTag(std::string_view tag) {
+    TagNames& tags = Tags();
+    if (auto it = tags.index.find(tag); it != tags.index.end()) {
+        tag_ = it->second;
+        return;
+    }
+    tags.names.emplace_back(tag);
+    tag_ = static_cast<uint32_t>(tags.names.size() - 1);
+    tags.index.emplace(tags.names.back(), tag_);
+}
+
 GameObject::GameObject(std::string name) : name_(std::move(name)) {
-    auto t = std::make_unique<Transform>();
+    auto* t = new Transform();
     t->gameObject_ = this;
     t->updatable_ = false;
-    transform_ = t.get();
-    components_.push_back(t.get());
-    owned_.push_back(std::move(t));
+    transform_ = t;
 }
 
 GameObject::~GameObject() {
     // Components go before the object's own handle, so references to them test false first.
-    for (auto& c : owned_) c->DetachHandle();
-    owned_.clear();
+    for (Component* c = transform_; c; c = c->next_) c->DetachHandle();
+    for (Component* c = transform_; c;) {
+        Component* next = c->next_;
+        delete c;
+        c = next;
+    }
+    transform_ = nullptr;
+}
+
+ComponentList GameObject::components() const {
+    return ComponentList(transform_);
+}
+
+void GameObject::AppendComponent(Component* c) {
+    Component* last = transform_;
+    while (last->next_) last = last->next_;
+    last->next_ = c;
+}
+
+void GameObject::UnlinkComponent(Component* c) {
+    for (Component* at = transform_; at->next_; at = at->next_) {
+        if (at->next_ == c) {
+            at->next_ = c->next_;
+            c->next_ = nullptr;
+            return;
+        }
+    }
 }
 
 Ref<GameObject> GameObject::Create(std::string name, Transform* parent) {
     Engine& engine = Engine::current();
     auto* obj = new GameObject(std::move(name));
-    engine.RegisterObject(obj);
     if (parent) {
         obj->SetSceneRecursive(parent->gameObject()->scene());
-        parent->children_.push_back(obj->transform_);
+        parent->ChildList().push_back(obj->transform_);
         obj->transform_->parent_ = parent;
         obj->UpdateActiveInHierarchy(parent->gameObject()->activeInHierarchy());
     } else {
@@ -45,10 +125,10 @@ Ref<GameObject> GameObject::Create(std::string name, Transform* parent) {
 }
 
 Ref<GameObject> GameObject::CreateDetached(std::string name, Transform* parent) {
+    Engine::current();  // objects are made only while an engine runs
     auto* obj = new GameObject(std::move(name));
-    Engine::current().RegisterObject(obj);
     if (parent) {
-        parent->children_.push_back(obj->transform_);
+        parent->ChildList().push_back(obj->transform_);
         obj->transform_->parent_ = parent;
     }
     return Ref<GameObject>(obj);
@@ -67,7 +147,7 @@ void GameObject::PlaceInScene(Scene* scene, Transform* parent, bool worldPositio
 
 void GameObject::SetSceneRecursive(Scene* scene) {
     scene_ = scene;
-    for (Transform* child : transform_->children_) child->gameObject()->SetSceneRecursive(scene);
+    for (Transform* child : transform_->children()) child->gameObject()->SetSceneRecursive(scene);
 }
 
 void GameObject::SetActive(bool active) {
@@ -84,16 +164,17 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     activeInHierarchy_ = now;
     if (now) {
         // Awake and OnEnable per component, in order, then the children.
-        for (size_t i = 0; i < components_.size(); ++i) {
-            ActivateComponent(components_[i]);
+        // Components added by a callback join the end of the list and are reached too.
+        for (Component* c = transform_; c; c = c->next_) {
+            ActivateComponent(c);
             if (!activeInHierarchy_) return;  // a callback deactivated us again
         }
     } else {
         if (Engine* e = Engine::currentOrNull())
-            for (Component* c : components_) e->StopRoutinesOf(c);
-        for (Component* c : components_) DeactivateComponent(c);
+            for (Component* c = transform_; c; c = c->next_) e->StopRoutinesOf(c);
+        for (Component* c = transform_; c; c = c->next_) DeactivateComponent(c);
     }
-    auto children = transform_->children_;  // callbacks may re-parent
+    auto children = transform_->children();  // callbacks may re-parent
     for (Transform* child : children) {
         if (child->parent_ != transform_) continue;
         child->gameObject()->UpdateActiveInHierarchy(activeInHierarchy_);
@@ -123,38 +204,33 @@ void GameObject::DeactivateComponent(Component* c) {
 }
 
 Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component) {
-    Component* c = component.get();
+    Component* c = component.release();
     c->gameObject_ = this;
-    components_.push_back(c);
-    owned_.push_back(std::move(component));
+    AppendComponent(c);
     if (activeInHierarchy_) ActivateComponent(c);
     return c;
 }
 
 Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
     Transform* old = transform_;
-    Transform* t = replacement.get();
+    Transform* t = replacement.release();
     t->gameObject_ = this;
     t->updatable_ = false;
+    t->transformNotifies_ = true;  // a derived transform may lay out on changes
     t->Adopt(*old);
-    auto pos = std::find(components_.begin(), components_.end(), old);
-    *pos = t;
-    if (Engine* e = Engine::currentOrNull()) e->ForgetComponent(old);
-    for (auto& owned : owned_) {
-        if (owned.get() == old) {
-            old->DetachHandle();
-            owned = std::move(replacement);
-            break;
-        }
-    }
+    t->next_ = old->next_;
+    old->next_ = nullptr;
     transform_ = t;
+    if (Engine* e = Engine::currentOrNull()) e->ForgetComponent(old);
+    old->DetachHandle();
+    delete old;
     if (activeInHierarchy_) ActivateComponent(t);
     return t;
 }
 
 int GameObject::SendMessage(std::string_view message) const {
     int answered = 0;
-    auto comps = components_;  // a receiver may add components
+    std::vector<Component*> comps(components().begin(), components().end());  // a receiver may add some
     for (Component* c : comps) {
         if (c->IsDestroyRequested()) continue;
         if (const auto* fn = ComponentTypes::FindMessage(*c, message)) {
@@ -166,10 +242,10 @@ int GameObject::SendMessage(std::string_view message) const {
 }
 
 size_t GameObject::ChildCount() const {
-    return transform_->children_.size();
+    return transform_->children().size();
 }
 GameObject* GameObject::ChildObject(size_t index) const {
-    return transform_->children_[index]->gameObject();
+    return transform_->children()[index]->gameObject();
 }
 GameObject* GameObject::ParentObject() const {
     return transform_->parent_ ? transform_->parent_->gameObject() : nullptr;

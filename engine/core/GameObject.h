@@ -29,11 +29,17 @@ public:
     static Ref<GameObject> Create(std::string name = "GameObject", Transform* parent = nullptr);
     ~GameObject() override;
 
+    // Game objects have a pool of their own: the engine finds every live one there (no table of them).
+    static void* operator new(size_t bytes);
+    static void operator delete(void* p, size_t bytes);
+    static size_t liveCount();
+    static GameObject* AnyLive();
+
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
-    const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    const std::string& tag() const;
+    void SetTag(std::string_view tag);
+    bool CompareTag(std::string_view tag) const { return this->tag() == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
 
@@ -59,7 +65,7 @@ public:
     Ref<T> GetComponentInParent() const;
 
     // Every component, the transform first.
-    const std::vector<Component*>& components() const { return components_; }
+    ComponentList components() const;
 
     // Calls the named message on every component of this object that answers it, in component order.
     // Returns how many answered.
@@ -103,21 +109,27 @@ private:
     template <typename T>
     void CollectInChildren(std::vector<Ref<T>>& out, bool includeInactive, bool firstOnly) const;
 
+    static void ReleaseIdlePool();  // when an engine ends
+    void AppendComponent(Component* c);
+    void UnlinkComponent(Component* c);
+
     // What the frame and running actions read of every object comes first: one cache line of it.
-    Transform* transform_ = nullptr;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;
+    bool activeSelf_ : 1 = true;
+    bool activeInHierarchy_ : 1 = false;
+    uint32_t tag_ = 0;  // in the table of tag names (0: "Untagged")
     int layer_ = 0;
+    Transform* transform_ = nullptr;  // the first of the components; each links to the next
     std::string name_;
-    std::string tag_ = "Untagged";
     Scene* scene_ = nullptr;
-    std::vector<Component*> components_;
-    std::vector<std::unique_ptr<Component>> owned_;
 };
 
 }  // namespace engine
 
 namespace engine {
+
+inline Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 template <typename T>
 Ref<T> Component::GetComponent() const {
@@ -138,7 +150,7 @@ Ref<T> GameObject::AddComponent() {
 
 template <typename T>
 Ref<T> GameObject::GetComponent() const {
-    for (Component* c : components_)
+    for (Component* c : components())
         if (auto* t = dynamic_cast<T*>(c)) return Ref<T>(t);
     return {};
 }
@@ -146,7 +158,7 @@ Ref<T> GameObject::GetComponent() const {
 template <typename T>
 std::vector<Ref<T>> GameObject::GetComponents() const {
     std::vector<Ref<T>> out;
-    for (Component* c : components_)
+    for (Component* c : components())
         if (auto* t = dynamic_cast<T*>(c)) out.emplace_back(t);
     return out;
 }
@@ -155,7 +167,7 @@ template <typename T>
 void GameObject::CollectInChildren(std::vector<Ref<T>>& out, bool includeInactive, bool firstOnly) const {
     if (!includeInactive && !activeInHierarchy_ && !IsTemplate()) return;
     if (!includeInactive && IsTemplate() && !activeSelf_) return;
-    for (Component* c : components_) {
+    for (Component* c : components()) {
         if (auto* t = dynamic_cast<T*>(c)) {
             out.emplace_back(t);
             if (firstOnly) return;

@@ -11,14 +11,32 @@ namespace {
 int g_nextInstanceId = 0;
 }
 
-Object::Object() : handle_(new ObjectHandle{this, 0}), instanceId_(--g_nextInstanceId) {}
+Object::Object() : instanceId_(--g_nextInstanceId) {}
 
 Object::~Object() {
     DetachHandle();
 }
 
 void Object::DetachHandle() {
-    if (handle_.Handle()->object == this) handle_.Handle()->object = nullptr;
+    ObjectHandle* h = handle_;
+    if (!h) return;
+    handle_ = nullptr;
+    h->object = nullptr;
+    if (handlePinned_) {
+        handlePinned_ = false;
+        if (--h->refs == 0) ObjectHandle::ReleaseLast(h);
+    } else if (h->refs == 0) {
+        ObjectHandle::ReleaseLast(h);
+    }
+}
+
+ObjectHandle* Object::HandleForDelegate() const {
+    ObjectHandle* h = AcquireHandle();
+    if (!handlePinned_) {
+        handlePinned_ = true;
+        ++h->refs;
+    }
+    return h;
 }
 
 void Object::Destroy(Object* obj, float delaySeconds) {

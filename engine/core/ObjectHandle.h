@@ -1,7 +1,9 @@
 #pragma once
 // The shared cell between an engine object and every reference to it. The object clears `object` when it
 // is torn down; references then test as false. Reference counting is plain (not atomic): engine objects
-// live on the main thread only.
+// live on the main thread only. An object makes its cell when the first reference to it is taken, and the
+// cell goes when the last reference does (a live object then makes a new one when asked again): the many
+// objects nobody holds a reference to carry none.
 #include <cstdint>
 
 namespace engine {
@@ -15,6 +17,10 @@ struct ObjectHandle {
     // The handle of "no object": a reference that points nowhere points here, so that testing any reference
     // is one load and one compare.
     static ObjectHandle* Null();
+    // A new cell for object, with no references yet.
+    static ObjectHandle* Make(Object* object);
+    // The last reference has gone: frees the cell (a live object forgets it).
+    static void ReleaseLast(ObjectHandle* h);
 };
 
 // Counts a reference to a handle; the last one frees it.
@@ -48,7 +54,7 @@ public:
 
 private:
     void Release() {
-        if (--h_->refs == 0 && h_ != ObjectHandle::Null()) delete h_;
+        if (--h_->refs == 0) ObjectHandle::ReleaseLast(h_);
     }
     ObjectHandle* h_;
 };

@@ -19,7 +19,7 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* object) : h_(object ? object->handle().Handle() : nullptr) {}
+    Ref(T* object) : h_(object ? object->AcquireHandle() : nullptr) {}
     template <typename U>
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : h_(other.h_) {}
 
@@ -42,7 +42,12 @@ public:
     bool operator==(std::nullptr_t) const { return !h_.Alive(); }
     bool operator==(const T* o) const { return get() == o && (o != nullptr || !h_.Alive()); }
 
-    const void* identity() const { return h_.Handle(); }
+    // Stays the object's for its whole life (the object keeps its cell from now on), so tables may key by
+    // it without holding a reference.
+    const void* identity() const {
+        if (const Object* o = h_.Get()) o->HandleForDelegate();
+        return h_.Handle();
+    }
 
 private:
     template <typename U>

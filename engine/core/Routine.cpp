@@ -108,7 +108,8 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
     if (!s->coro) return {};
     s->coro.promise().state = s.get();
     routines_.push_back(s);
-    owner->routineStates_.push_back(s.get());
+    routinesOf_[owner].push_back(s.get());
+    owner->hasRoutines_ = true;
     ResumeOne(*s);
     return RoutineHandle(s);
 }
@@ -117,10 +118,15 @@ void Engine::Finish(detail::RoutineState& s) {
     if (s.done) return;
     s.done = true;
     routinesDirty_ = true;
-    if (auto* owner = static_cast<Component*>(s.owner.Get())) {
-        auto& mine = owner->routineStates_;
+    if (auto* owner = static_cast<Component*>(s.owner.Get()); owner && owner->hasRoutines_) {
+        auto entry = routinesOf_.find(owner);
+        auto& mine = entry->second;
         if (auto it = std::find(mine.rbegin(), mine.rend(), &s); it != mine.rend())
             mine.erase(std::next(it).base());
+        if (mine.empty()) {
+            routinesOf_.erase(entry);
+            owner->hasRoutines_ = false;
+        }
     }
     s.condition = nullptr;
     s.awaited.reset();
@@ -158,7 +164,8 @@ void Engine::StopRoutine(const RoutineHandle& h) {
 void Engine::StopRoutinesOf(Component* owner) {
     // Only the owner's own routines, not the engine's whole list: a teardown stops each component's.
     // A copy, since Finish may run code that starts routines; the engine's list keeps the states alive.
-    const std::vector<detail::RoutineState*> mine = owner->routineStates_;
+    if (!owner->hasRoutines_) return;
+    const std::vector<detail::RoutineState*> mine = routinesOf_[owner];
     for (detail::RoutineState* s : mine) {
         if (s->done) continue;
         if (s->running)
@@ -166,6 +173,11 @@ void Engine::StopRoutinesOf(Component* owner) {
         else
             Finish(*s);
     }
+}
+
+void Engine::ForgetRoutinesOf(Component* owner) {
+    routinesOf_.erase(owner);
+    owner->hasRoutines_ = false;
 }
 
 void Engine::ResumeRoutines(bool endOfFrame, bool fixedStep) {

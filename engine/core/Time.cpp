@@ -1,8 +1,18 @@
 #include "engine/core/Time.h"
 
+#include <cstdlib>
+
 #include "engine/core/Engine.h"
 
 namespace engine {
+
+namespace detail {
+const float* g_frameDeltaTime = nullptr;
+void NoEngineRunning() {
+    Engine::current();  // reports that no engine runs, and stops
+    std::abort();
+}
+}  // namespace detail
 
 namespace {
 Engine::Clock& C() {
@@ -15,9 +25,6 @@ float Time::time() {
 }
 double Time::timeAsDouble() {
     return C().time;
-}
-float Time::deltaTime() {
-    return C().deltaTime;
 }
 float Time::unscaledTime() {
     return static_cast<float>(C().unscaledTime);

@@ -8,7 +8,7 @@ namespace engine {
 class Time {
 public:
     static float time();       // game time since start, seconds
-    static float deltaTime();  // game time of this frame
+    static float deltaTime();  // game time of this frame (inline: components read it on every update)
     static float unscaledTime();
     static float unscaledDeltaTime();
     static float realtimeSinceStartup();
@@ -21,5 +21,16 @@ public:
     // Double-precision game time, for code that accumulates over long runs.
     static double timeAsDouble();
 };
+
+namespace detail {
+// The running engine's frame time (null when none runs).
+extern const float* g_frameDeltaTime;
+[[noreturn]] void NoEngineRunning();
+}  // namespace detail
+
+inline float Time::deltaTime() {
+    if (!detail::g_frameDeltaTime) detail::NoEngineRunning();
+    return *detail::g_frameDeltaTime;
+}
 
 }  // namespace engine

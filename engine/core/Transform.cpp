@@ -9,6 +9,16 @@ namespace engine {
 
 Transform::Transform() = default;
 
+std::vector<Transform*>& Transform::ChildList() {
+    if (!children_) children_ = std::make_unique<std::vector<Transform*>>();
+    return *children_;
+}
+
+const std::vector<Transform*>& Transform::NoChildren() {
+    static const std::vector<Transform*> none;
+    return none;
+}
+
 Vector3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
@@ -81,7 +91,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 worldScale = lossyScale();
 
     if (parent_) {
-        auto& siblings = parent_->children_;
+        auto& siblings = parent_->ChildList();
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     } else if (Scene* s = go->scene()) {
         auto& roots = s->roots_;
@@ -89,7 +99,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     parent_ = newParent;
     if (newParent) {
-        newParent->children_.push_back(this);
+        newParent->ChildList().push_back(this);
         if (newParent->gameObject()->scene() != go->scene())
             go->SetSceneRecursive(newParent->gameObject()->scene());
     } else if (Scene* s = go->scene()) {
@@ -110,7 +120,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 int Transform::GetSiblingIndex() const {
     if (parent_) {
-        auto& s = parent_->children_;
+        auto& s = parent_->children();
         return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
     }
     if (Scene* scene = gameObject()->scene()) {
@@ -133,7 +143,7 @@ void MoveTo(std::vector<T>& list, T item, int index) {
 
 void Transform::SetSiblingIndex(int index) {
     if (parent_)
-        MoveTo(parent_->children_, this, index);
+        MoveTo(parent_->ChildList(), this, index);
     else if (Scene* s = gameObject()->scene())
         MoveTo(s->roots_, gameObject(), index);
 }
@@ -154,7 +164,7 @@ Transform* Transform::Find(std::string_view path) const {
         head = path.substr(0, slash);
         rest = path.substr(slash + 1);
     }
-    for (Transform* child : children_) {
+    for (Transform* child : children()) {
         if (child->gameObject()->name() != head) continue;
         if (rest.empty()) return child;
         if (Transform* found = child->Find(rest)) return found;
@@ -163,7 +173,7 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 void Transform::DetachChildren() {
-    auto children = children_;
+    auto children = this->children();
     for (Transform* c : children) c->SetParent(nullptr, true);
 }
 
@@ -173,10 +183,10 @@ void Transform::Adopt(Transform& from) {
     localScale_ = from.localScale_;
     parent_ = from.parent_;
     children_ = std::move(from.children_);
-    for (Transform* c : children_) c->parent_ = this;
-    if (parent_) std::replace(parent_->children_.begin(), parent_->children_.end(), &from, this);
+    for (Transform* c : children()) c->parent_ = this;
+    if (parent_) std::replace(parent_->ChildList().begin(), parent_->ChildList().end(), &from, this);
     from.parent_ = nullptr;
-    for (Transform* c : children_) c->OnParentReplaced();
+    for (Transform* c : children()) c->OnParentReplaced();
 }
 
 }  // namespace engine

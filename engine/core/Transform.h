@@ -6,6 +6,7 @@
 //   t->SetLocalPosition({1, 2, 0});
 //   Vector3 p = t->position();                     // world
 //   t->SetSiblingIndex(0);
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -22,7 +23,7 @@ public:
 
     // Whether this is the UI's rectangle transform. Layout walks parent chains on every frame; it tests
     // this flag instead of a run-time type cast.
-    bool isRectTransform() const { return isRect_; }
+    bool isRectTransform() const { return transformIsRect_; }
 
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
@@ -60,9 +61,9 @@ public:
     // Moves under newParent (none: to the scene's roots). With worldPositionStays the world position,
     // rotation and scale are kept; otherwise the local values are.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
-    int childCount() const { return static_cast<int>(children_.size()); }
-    Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
-    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children().size()); }
+    Transform* GetChild(int index) const { return children().at(static_cast<size_t>(index)); }
+    const std::vector<Transform*>& children() const { return children_ ? *children_ : NoChildren(); }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -77,8 +78,14 @@ public:
 
 protected:
     struct RectKind {};
-    explicit Transform(RectKind) : isRect_(true) {}
-    void Changed() { OnTransformChanged(); }
+    explicit Transform(RectKind) {
+        transformIsRect_ = true;
+        transformNotifies_ = true;
+    }
+    // A plain transform has no handler: the frame's many position writes skip the virtual call.
+    void Changed() {
+        if (transformNotifies_) OnTransformChanged();
+    }
     // Raised on each child when a replacement transform takes the children over: their parent changed
     // without a change of their own local values, so nothing else tells them.
     virtual void OnParentReplaced() {}
@@ -87,13 +94,17 @@ private:
     friend class GameObject;
     friend class Engine;
     void Adopt(Transform& from);  // takes over parent, children and values when replacing a transform
+    std::vector<Transform*>& ChildList();  // made on the first child
+    static const std::vector<Transform*>& NoChildren();
 
+    // The local values come first, right after the component's fields: a frame that moves objects reads
+    // and writes these only.
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    bool isRect_ = false;
+    // Most objects are leaves: the list of children is made when the first one comes.
+    std::unique_ptr<std::vector<Transform*>> children_;
 };
 
 }  // namespace engine
