@@ -89,6 +89,13 @@ void AudioMixer::Mix(float* out, int frames, int channels, int sampleRate) {
 // at once (no sample ever goes past it), and the gain recovers over kLimiterRelease, so many overlapping
 // sounds duck smoothly instead of clipping.
 void AudioMixer::Limit(float* out, int frames, int channels, int sampleRate) {
+    // At full gain with nothing over the ceiling the loop below changes nothing: most mixes are that.
+    if (limiterGain_ == 1.0f) {
+        const size_t n = static_cast<size_t>(frames) * static_cast<size_t>(channels);
+        float peak = 0;
+        for (size_t i = 0; i < n; ++i) peak = std::max(peak, std::abs(out[i]));
+        if (peak <= kCeiling) return;
+    }
     const float recover = 1.0f - std::exp(-1.0f / (kLimiterRelease * static_cast<float>(sampleRate)));
     for (int f = 0; f < frames; ++f) {
         float* frame = out + static_cast<size_t>(f) * static_cast<size_t>(channels);

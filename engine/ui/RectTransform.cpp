@@ -68,10 +68,9 @@ void RectTransform::GetWorldCorners(Vector3 c[4]) const {
     for (const Transform* t = this; t; t = t->parent()) {
         const Quaternion r = t->localRotation();
         const Vector3 s = t->localScale(), p = t->localPosition();
-        // Most of the UI is neither turned nor scaled: then the rotation and the scale leave a corner as
-        // it is, and only the offset is added.
-        if (r.x == 0 && r.y == 0 && r.z == 0 && s.x == 1 && s.y == 1 && s.z == 1) {
-            for (int i = 0; i < 4; ++i) c[i] = c[i] + p;
+        // Most of the UI is not turned: then the rotation leaves a corner as it is.
+        if (r.x == 0 && r.y == 0 && r.z == 0) {
+            for (int i = 0; i < 4; ++i) c[i] = Vector3::Scale(c[i], s) + p;
             continue;
         }
         for (int i = 0; i < 4; ++i) c[i] = r * Vector3::Scale(c[i], s) + p;
