@@ -220,6 +220,14 @@ struct PlainTween {
     float elapsed, duration;
 };
 
+// One frame of a plain tween: its eased value after the frame.
+Vector3 Step(PlainTween& t) {
+    t.elapsed += kFrame;
+    float p = t.elapsed / t.duration;
+    p = p > 1.0f ? 1.0f : p;
+    return t.from + (t.to - t.from) * OrbEaseMath::SineInOut(p);
+}
+
 void BM_Animate_PlainLoop(benchmark::State& state) {
     const int values = static_cast<int>(state.range(0));
     std::vector<PlainTween> tweens(static_cast<size_t>(values),
@@ -227,13 +235,7 @@ void BM_Animate_PlainLoop(benchmark::State& state) {
     std::vector<Vector3> out(static_cast<size_t>(values));
     int frame = 0;
     for (auto _ : state) {
-        for (size_t i = 0; i < tweens.size(); ++i) {
-            PlainTween& t = tweens[i];
-            t.elapsed += kFrame;
-            float p = t.elapsed / t.duration;
-            p = p > 1.0f ? 1.0f : p;
-            out[i] = t.from + (t.to - t.from) * OrbEaseMath::SineInOut(p);
-        }
+        for (size_t i = 0; i < tweens.size(); ++i) out[i] = Step(tweens[i]);
         benchmark::DoNotOptimize(out.data());
         if (++frame == kAnimationFrames - 10) {
             for (auto& t : tweens) t.elapsed = 0.0f;
@@ -256,13 +258,8 @@ void BM_Animate_PlainLoopToObjects(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         for (size_t i = 0; i < tweens.size(); ++i) {
-            PlainTween& t = tweens[i];
-            t.elapsed += kFrame;
-            float p = t.elapsed / t.duration;
-            p = p > 1.0f ? 1.0f : p;
-            if (objects[i])
-                objects[i]->transform()->SetLocalPosition(t.from +
-                                                          (t.to - t.from) * OrbEaseMath::SineInOut(p));
+            const Vector3 p = Step(tweens[i]);
+            if (objects[i]) objects[i]->transform()->SetLocalPosition(p);
         }
         if (++frame == kAnimationFrames - 10) {
             for (auto& t : tweens) t.elapsed = 0.0f;
