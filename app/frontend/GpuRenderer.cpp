@@ -77,6 +77,14 @@ void main() {
 }
 )";
 
+// The compiler's or linker's message about a shader or a program.
+template <typename GetLog>
+std::string InfoLog(GLuint object, GetLog getLog) {
+    char log[1024] = {};
+    getLog(object, sizeof log - 1, nullptr, log);
+    return log;
+}
+
 unsigned Compile(GLenum type, const char* source, std::string& error) {
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &source, nullptr);
@@ -84,9 +92,7 @@ unsigned Compile(GLenum type, const char* source, std::string& error) {
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
-        error = log;
+        error = InfoLog(s, glGetShaderInfoLog);
         glDeleteShader(s);
         return 0;
     }
@@ -132,10 +138,9 @@ bool GpuRenderer::Init() {
     GLint linked = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (!linked) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log - 1, nullptr, log);
+        const std::string log = InfoLog(program, glGetProgramInfoLog);
         glDeleteProgram(program);
-        engine::Log::Error(std::string("gpu: the shader does not link: ") + log);
+        engine::Log::Error("gpu: the shader does not link: " + log);
         return false;
     }
     program_ = program;

@@ -80,18 +80,20 @@ void DrawList::Begin(int width, int height) {
     commands_.clear();
 }
 
-void DrawList::Fill(const PixelBox& clip, Color color) {
+DrawCommand& DrawList::Add(DrawKind kind, const PixelBox& clip, Color color) {
     DrawCommand& c = commands_.emplace_back();
-    c.kind = DrawKind::Fill;
+    c.kind = kind;
     c.clip = clip;
     c.color = color;
+    return c;
+}
+
+void DrawList::Fill(const PixelBox& clip, Color color) {
+    Add(DrawKind::Fill, clip, color);
 }
 
 DrawCommand& DrawList::Quad(const PixelBox& clip, Vector2 origin, Vector2 axisS, Vector2 axisT, Color tint) {
-    DrawCommand& c = commands_.emplace_back();
-    c.kind = DrawKind::Quad;
-    c.clip = clip;
-    c.color = tint;
+    DrawCommand& c = Add(DrawKind::Quad, clip, tint);
     c.origin = origin;
     c.axisS = axisS;
     c.axisT = axisT;
@@ -99,20 +101,14 @@ DrawCommand& DrawList::Quad(const PixelBox& clip, Vector2 origin, Vector2 axisS,
 }
 
 void DrawList::Glyph(const PixelBox& clip, const engine::Glyph& glyph, int x, int yTop, Color tint) {
-    DrawCommand& c = commands_.emplace_back();
-    c.kind = DrawKind::Glyph;
-    c.clip = clip;
-    c.color = tint;
+    DrawCommand& c = Add(DrawKind::Glyph, clip, tint);
     c.glyph = &glyph;
     c.x = x;
     c.yTop = yTop;
 }
 
 void DrawList::Triangle(const PixelBox& clip, Vector2 a, Vector2 b, Vector2 c, Color color) {
-    DrawCommand& t = commands_.emplace_back();
-    t.kind = DrawKind::Triangle;
-    t.clip = clip;
-    t.color = color;
+    DrawCommand& t = Add(DrawKind::Triangle, clip, color);
     t.origin = a;
     t.axisS = b;
     t.axisT = c;

@@ -93,6 +93,8 @@ public:
     uint64_t Fingerprint() const;
 
 private:
+    // A new command of the kind, with its clip and colour; the caller fills in the rest.
+    DrawCommand& Add(DrawKind kind, const PixelBox& clip, Color color);
     int width_ = 0, height_ = 0;
     std::vector<DrawCommand> commands_;
 };
