@@ -143,16 +143,8 @@ void Present(Session& s) {
         } else {
             frontend::SoftwareRenderer::Rasterize(list, s.software);
             const frontend::Surface& surface = s.software;
-            const size_t count = surface.pixels.size();
-            s.rgba.resize(count * 4);
-            // 0xAARRGGBB words to the canvas' R, G, B, A bytes; the frame is opaque, as in the window.
-            for (size_t i = 0; i < count; ++i) {
-                const uint32_t p = surface.pixels[i];
-                s.rgba[i * 4] = static_cast<unsigned char>(p >> 16);
-                s.rgba[i * 4 + 1] = static_cast<unsigned char>(p >> 8);
-                s.rgba[i * 4 + 2] = static_cast<unsigned char>(p);
-                s.rgba[i * 4 + 3] = 255;
-            }
+            // The canvas takes R, G, B, A bytes; the frame is opaque, as in the window.
+            surface.ToRgba(s.rgba);
             web_present(s.rgba.data(), surface.width, surface.height);
             stats.renderer = "software";
             stats.drawCalls = static_cast<int>(list.commands().size());
@@ -346,9 +338,7 @@ EMSCRIPTEN_KEEPALIVE const unsigned char* crossroads_read_frame() {
     } else {
         frontend::SoftwareRenderer::Rasterize(list, surface);
     }
-    std::vector<uint8_t> rgba;
-    surface.ToRgba(rgba);
-    s.rgba.assign(rgba.begin(), rgba.end());
+    surface.ToRgba(s.rgba);
     s.readWidth = surface.width;
     s.readHeight = surface.height;
     return s.rgba.data();

@@ -307,9 +307,10 @@ void TrackServer::Handle(const std::string& body, const std::string& sign, int& 
         std::fprintf(stderr, "track-server: %s\n", reason.c_str());
         return;
     }
-    const bool replay = Remember(sign);
+    bool replay = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        replay = Remember(sign);
         ++stats_.accepted;
         stats_.eventsStored += static_cast<int64_t>(message->events.size());
         stats_.replays += replay;
@@ -319,9 +320,7 @@ void TrackServer::Handle(const std::string& body, const std::string& sign, int& 
 }
 
 bool TrackServer::Remember(const std::string& sign) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (recentSet_.count(sign)) return true;
-    recentSet_.insert(sign);
+    if (!recentSet_.insert(sign).second) return true;
     recent_.push_back(sign);
     if (recent_.size() > kRememberedBodies) {
         recentSet_.erase(recent_.front());

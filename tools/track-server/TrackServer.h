@@ -91,7 +91,7 @@ private:
     void Handle(const std::string& body, const std::string& sign, int& status, std::string& answer,
                 bool& close);
     void Count(int64_t ServerStats::*field, int64_t by = 1);
-    // Whether a body of this signature was stored shortly before; remembers it.
+    // Whether a body of this signature was stored shortly before; remembers it. Called with mutex_ held.
     bool Remember(const std::string& sign);
 
     ServerOptions options_;
