@@ -44,7 +44,7 @@ void OrbActionManager::ElementDeleter::operator()(HashElement* e) const {
 }
 
 void OrbActionManager::SettleFirst(HashElement* element) {
-    if (element->FirstKind == HashElement::Kind::Tween) SyncFirst(element);
+    SyncFirst(element);
     element->FirstKind = HashElement::Kind::Unknown;
 }
 
