@@ -32,19 +32,8 @@ OrbFiniteTimeActionState::OrbFiniteTimeActionState(std::shared_ptr<OrbFiniteTime
     : OrbActionState(action, target), duration_(action->Duration()) {}
 
 void OrbFiniteTimeActionState::Step(float dt) {
-    if (firstTick) {
-        // The frame in which the state started is not counted.
-        firstTick = false;
-        Elapsed = 0.0f;
-    } else {
-        Elapsed += dt;
-    }
     // The stored duration: no state overrides the accessor, and this runs for every state every frame.
-    const float d = duration_;
-    float t = Elapsed / (d > engine::Mathf::Epsilon ? d : engine::Mathf::Epsilon);
-    if (t > 1.0f) t = 1.0f;
-    if (t < 0.0f) t = 0.0f;
-    Update(t);
+    Update(AdvanceClock(firstTick, Elapsed, duration_, dt));
 }
 
 std::shared_ptr<OrbActionState> OrbActionInstant::StartAction(const engine::Ref<engine::GameObject>& target) {

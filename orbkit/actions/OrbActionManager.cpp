@@ -5,7 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Mathf.h"
 #include "orbkit/actions/OrbActionExtension.h"
 
 namespace OrbKit::Actions {
@@ -44,7 +43,7 @@ void OrbActionManager::ElementDeleter::operator()(HashElement* e) const {
 }
 
 void OrbActionManager::SettleFirst(HashElement* element) {
-    if (element->FirstKind == HashElement::Kind::Tween) SyncFirst(element);
+    SyncFirst(element);
     element->FirstKind = HashElement::Kind::Unknown;
 }
 
@@ -332,19 +331,10 @@ void OrbActionManager::PrefetchAhead(size_t i) const {
 
 namespace {
 
-// One step of a tween record: exactly the finite-time step, the ease's curve and the move's or scale's
+// One step of a tween record: exactly the finite-time clock, the ease's curve and the move's or scale's
 // update that the states would run.
 void StepTween(OrbTween& tween, engine::GameObject* target, float dt) {
-    if (tween.firstTick) {
-        tween.firstTick = false;
-        tween.elapsed = 0.0f;
-    } else {
-        tween.elapsed += dt;
-    }
-    const float d = tween.duration;
-    float t = tween.elapsed / (d > engine::Mathf::Epsilon ? d : engine::Mathf::Epsilon);
-    if (t > 1.0f) t = 1.0f;
-    if (t < 0.0f) t = 0.0f;
+    float t = OrbFiniteTimeActionState::AdvanceClock(tween.firstTick, tween.elapsed, tween.duration, dt);
     if (tween.curve) t = tween.curve(t);
     if (!target) return;
     const engine::Vector3 v = tween.start + tween.delta * t;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/math/Mathf.h"
 #include "orbkit/actions/OrbAction.h"
 #include "orbkit/actions/OrbActionState.h"
 
@@ -49,6 +50,22 @@ public:
 
     bool IsDone() const override { return Elapsed >= duration_; }
     void Step(float dt) override;
+
+    // The clock above for one frame, on a state's fields or on the manager's copy of them (OrbTween.h), so
+    // that both run the same arithmetic: the time to hand to Update.
+    static float AdvanceClock(bool& firstTick, float& elapsed, float duration, float dt) {
+        if (firstTick) {
+            // The frame in which the state started is not counted.
+            firstTick = false;
+            elapsed = 0.0f;
+        } else {
+            elapsed += dt;
+        }
+        float t = elapsed / (duration > engine::Mathf::Epsilon ? duration : engine::Mathf::Epsilon);
+        if (t > 1.0f) t = 1.0f;
+        if (t < 0.0f) t = 0.0f;
+        return t;
+    }
 
     virtual float Duration() const { return duration_; }
     virtual void SetDuration(float value) { duration_ = value; }

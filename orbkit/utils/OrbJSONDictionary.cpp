@@ -13,6 +13,24 @@
 
 namespace OrbKit::Utils {
 
+namespace {
+
+// The position of `key` among `count` members by a scan, or `count`: a short key is matched as one word,
+// a long one only against the long keys.
+std::size_t ScanFor(std::string_view key, const OrbJSONEntry* members, std::size_t count) noexcept {
+    const std::uint64_t bits = OrbJSONKey::InlineBits(key);
+    if (bits != 0) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (members[i].key.bits() == bits) return i;
+        return count;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        if (!members[i].key.IsInline() && members[i].key.view() == key) return i;
+    return count;
+}
+
+}  // namespace
+
 // Members of a table that outgrew its block: kept in order, with an open-addressing index over their
 // positions (position + 1; 0 marks a free slot) once there are more than kLinearLimit.
 struct OrbJSONDictionary::Table {
@@ -22,14 +40,7 @@ struct OrbJSONDictionary::Table {
     static std::size_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
 
     std::size_t IndexOf(std::string_view key) const {
-        if (slots.empty()) {
-            const std::uint64_t bits = OrbJSONKey::InlineBits(key);
-            for (std::size_t i = 0; i < entries.size(); ++i) {
-                const OrbJSONKey& stored = entries[i].key;
-                if (bits != 0 ? stored.bits() == bits : !stored.IsInline() && stored.view() == key) return i;
-            }
-            return entries.size();
-        }
+        if (slots.empty()) return ScanFor(key, entries.data(), entries.size());
         const std::size_t mask = slots.size() - 1;
         for (std::size_t slot = Hash(key) & mask;; slot = (slot + 1) & mask) {
             const std::uint32_t stored = slots[slot];
@@ -75,14 +86,6 @@ struct OrbJSONDictionary::Table {
     }
 };
 
-namespace {
-
-bool SameKey(const OrbJSONKey& a, const OrbJSONKey& b) noexcept {
-    return a.bits() == b.bits() || (!a.IsInline() && !b.IsInline() && a.view() == b.view());
-}
-
-}  // namespace
-
 // The inline room always has space for a Table's address.
 std::size_t OrbJSONDictionary::BlockBytes(std::size_t inlineCapacity) noexcept {
     return sizeof(OrbJSONDictionary) + std::max<std::size_t>(inlineCapacity, 1) * sizeof(Entry);
@@ -121,7 +124,7 @@ OrbJSONRef<OrbJSONDictionary> OrbJSONDictionary::Make(Entry* first, Entry* last)
     std::uint32_t size = 0;
     for (Entry* entry = first; entry != last; ++entry) {
         std::uint32_t i = 0;
-        while (i < size && !SameKey(members[i].key, entry->key)) ++i;
+        while (i < size && !(members[i].key == entry->key)) ++i;
         if (i < size) {
             members[i].value = std::move(entry->value);
         } else {
@@ -178,16 +181,7 @@ void OrbJSONDictionary::reserve(std::size_t count) {
 
 std::size_t OrbJSONDictionary::IndexOf(std::string_view key) const noexcept {
     if (_external != 0) return External()->IndexOf(key);
-    const Entry* members = Inline();
-    const std::uint64_t bits = OrbJSONKey::InlineBits(key);
-    if (bits != 0) {
-        for (std::uint32_t i = 0; i < _size; ++i)
-            if (members[i].key.bits() == bits) return i;
-        return _size;
-    }
-    for (std::uint32_t i = 0; i < _size; ++i)
-        if (!members[i].key.IsInline() && members[i].key.view() == key) return i;
-    return _size;
+    return ScanFor(key, Inline(), _size);
 }
 
 const OrbJSONObjectPtr* OrbJSONDictionary::Find(std::string_view key) const {

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <utility>
 
+#include "orbkit/utils/OrbJSONCountedText.h"
+
 namespace OrbKit::Utils {
 
 class OrbJSONKey {
@@ -45,10 +47,7 @@ public:
 
     std::string_view view() const noexcept {
         if (IsInline()) return {Bytes() + 1, static_cast<std::size_t>((_bits & 0xFF) >> 1)};
-        const char* rep = LongRep();
-        std::uint32_t size;
-        std::memcpy(&size, rep, sizeof size);
-        return {rep + sizeof size, size};
+        return OrbJSONCountedText::View(LongRep());
     }
     // Keys read as text wherever a string or a string_view is wanted.
     operator std::string_view() const noexcept { return view(); }
@@ -109,7 +108,7 @@ private:
     void ReleaseLong() noexcept;
 
     // Inline: the first byte holds (length << 1) | 1, the characters follow, unused bytes are zero.
-    // Otherwise: the address of a pool block holding a 32-bit length and the characters (its low bit is 0).
+    // Otherwise: the address of a counted text's pool block (OrbJSONCountedText.h; its low bit is 0).
     std::uint64_t _bits = kEmpty;
 };
 

@@ -8,6 +8,7 @@
 
 #include "orbkit/utils/NumberFormat.h"
 #include "orbkit/utils/OrbJSON.h"
+#include "orbkit/utils/OrbJSONCountedText.h"
 
 namespace OrbKit::Utils {
 
@@ -266,12 +267,7 @@ OrbJSONObject::OrbJSONObject(const OrbJSONObject& other) : _kind(other._kind) {
 OrbJSONObject::~OrbJSONObject() {
     switch (_kind) {
         case Kind::String:
-            if (_text == kOwnText) {
-                auto* block = Load<char*>();
-                std::uint32_t size;
-                std::memcpy(&size, block, sizeof size);
-                OrbJSONNodePool::Release(block, sizeof size + size, alignof(std::uint32_t));
-            }
+            if (_text == kOwnText) OrbJSONCountedText::Release(Load<char*>());
             break;
         case Kind::Dict:
             OrbJSONRelease(Load<Dict*>());
@@ -289,11 +285,7 @@ OrbJSONObject::~OrbJSONObject() {
 
 namespace {
 
-std::uint32_t CheckedTextSize(std::size_t size) {
-    if (size > std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("OrbJSONObject: text longer than 4 GB");
-    return static_cast<std::uint32_t>(size);
-}
+constexpr const char* kTextTooLong = "OrbJSONObject: text longer than 4 GB";
 
 }  // namespace
 
@@ -304,39 +296,32 @@ void OrbJSONObject::StoreText(std::string_view text) {
         if (!text.empty()) std::memcpy(_bytes, text.data(), text.size());
         return;
     }
-    const std::uint32_t size = CheckedTextSize(text.size());
-    auto* block = static_cast<char*>(OrbJSONNodePool::Allocate(sizeof size + size, alignof(std::uint32_t)));
-    std::memcpy(block, &size, sizeof size);
-    std::memcpy(block + sizeof size, text.data(), size);
+    char* block = OrbJSONCountedText::Allocate(text, kTextTooLong);
     _text = kOwnText;
     Store(block);
 }
 
 OrbJSONObjectPtr OrbJSONObject::MakeText(std::string_view text) {
     if (text.size() <= kInlineText) return Make(text);
-    const std::uint32_t size = CheckedTextSize(text.size());
-    const std::size_t bytes = kPayload + sizeof size + size;
+    OrbJSONCountedText::CheckSize(text.size(), kTextTooLong);
+    const std::size_t bytes = kPayload + OrbJSONCountedText::Bytes(text.size());
     void* block = OrbJSONNodePool::Allocate(bytes, alignof(OrbJSONObject));
     auto* value = new (block) OrbJSONObject();
     value->_kind = Kind::String;
     value->_text = kTrailingText;
-    auto* at = reinterpret_cast<char*>(value) + kPayload;
-    std::memcpy(at, &size, sizeof size);
-    std::memcpy(at + sizeof size, text.data(), size);
+    OrbJSONCountedText::Write(reinterpret_cast<char*>(value) + kPayload, text);
     return OrbJSONObjectPtr::Adopt(value);
 }
 
 std::string_view OrbJSONObject::text() const noexcept {
     if (_text <= kInlineText) return {reinterpret_cast<const char*>(_bytes), _text};
-    const char* at = _text == kTrailingText ? reinterpret_cast<const char*>(this) + kPayload : Load<char*>();
-    std::uint32_t size;
-    std::memcpy(&size, at, sizeof size);
-    return {at + sizeof size, size};
+    return OrbJSONCountedText::View(_text == kTrailingText ? reinterpret_cast<const char*>(this) + kPayload
+                                                           : Load<char*>());
 }
 
 std::size_t OrbJSONObject::BlockBytes() const noexcept {
     if (_kind == Kind::String && _text == kTrailingText)
-        return kPayload + sizeof(std::uint32_t) + text().size();
+        return kPayload + OrbJSONCountedText::Bytes(text().size());
     return sizeof(OrbJSONObject);
 }
 

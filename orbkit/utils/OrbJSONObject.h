@@ -211,8 +211,8 @@ private:
     friend long OrbJSONUseCount(const OrbJSONObject* value) noexcept;
 
     // How text is kept: an inline length up to kInlineText, else one of these.
-    static constexpr std::uint8_t kTrailingText = 0xFE;  // length and bytes behind the payload offset
-    static constexpr std::uint8_t kOwnText = 0xFF;       // payload: address of a block of length and bytes
+    static constexpr std::uint8_t kTrailingText = 0xFE;  // a counted text behind the payload offset
+    static constexpr std::uint8_t kOwnText = 0xFF;       // payload: address of a counted text's block
     static constexpr std::size_t kPayload = 8;           // offset of the payload in the wrapper
 
     template <typename T>
