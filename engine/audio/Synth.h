@@ -5,8 +5,9 @@
 // round to the start so that the seam has no step.
 //
 //   std::string error;
-//   auto sound = SynthDescription::Parse(text, "audio/coin.synth", error);   // error:
-//   "audio/coin.synth:7:21: ..." auto clip = sound ? Synth::Render(*sound, "audio/coin") : nullptr;
+//   auto sound = SynthDescription::Parse(text, "audio/coin.synth", error);
+//   // error: "audio/coin.synth:7:21: ..."
+//   auto clip = sound ? Synth::Render(*sound, "audio/coin") : nullptr;
 //
 // A ".synth" file (comments allowed):
 //   {"tempo": 120, "loop": false, "length": 4, "layers": [

@@ -1,9 +1,9 @@
 #include "engine/core/DateText.h"
 
-#include "engine/core/CivilCalendar.h"
-
 #include <charconv>
 #include <cstdio>
+
+#include "engine/core/CivilCalendar.h"
 
 namespace engine {
 

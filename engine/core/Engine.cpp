@@ -20,9 +20,6 @@ namespace {
 // The frame lists; the first three are also the order of Component::listSlots_.
 enum FrameList { kUpdateList, kLateList, kFixedList, kStartQueue, kFrameLists };
 
-}  // namespace
-
-namespace {
 Engine* g_current = nullptr;
 // Frames of fixed steps are capped so that one long frame cannot stall the next ones.
 constexpr int kMaxFixedStepsPerFrame = 50;

@@ -93,17 +93,15 @@ Ref<GameObject> Instantiate(const GameObject& original, Vector3 position, Quater
 namespace detail {
 Component* InstantiateComponent(const Component& original, Transform* parent, bool worldPositionStays) {
     const GameObject& src = *original.gameObject();
-    size_t index = 0;
-    for (; index < src.components().size(); ++index)
-        if (src.components()[index] == &original) break;
-    Ref<GameObject> copy = Instantiate(src, parent, worldPositionStays);
     // The copy's components stand in the same order, minus unregistered ones; match by type from the start.
+    // One walk of the object's list (it is linked: indexing it walks from the front each time).
     int sameTypeBefore = 0;
     const std::type_info& type = typeid(original);
-    for (size_t i = 0; i < index; ++i) {
-        const Component& c = *src.components()[i];
-        if (typeid(c) == type) ++sameTypeBefore;
+    for (const Component* c : src.components()) {
+        if (c == &original) break;
+        if (typeid(*c) == type) ++sameTypeBefore;
     }
+    Ref<GameObject> copy = Instantiate(src, parent, worldPositionStays);
     for (Component* c : copy->components())
         if (typeid(*c) == type && sameTypeBefore-- == 0) return c;
     return nullptr;

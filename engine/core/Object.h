@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/core/BlockPool.h"
-
 #include "engine/core/ObjectHandle.h"
 
 namespace engine {

@@ -38,6 +38,8 @@ struct Vector2 {
 
     bool operator==(Vector2 o) const { return (*this - o).sqrMagnitude() < 9.99999944e-11f; }
     bool operator!=(Vector2 o) const { return !(*this == o); }
+    // Bit-for-bit comparison, where a near value must count as a change.
+    bool Exactly(Vector2 o) const { return x == o.x && y == o.y; }
 
     static float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
     static float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }

@@ -117,12 +117,11 @@ void Canvas::FitToScreen() {
     // they were (each change of a rectangle lays itself out again): the UI is fitted twice a frame (for the
     // pointer and for drawing), so the walk of every rectangle is kept for when something changed.
     const Vector2 centre{w * 0.5f, h * 0.5f}, size{w / s, h / s};
-    auto same = [](Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; };
     const Quaternion q = rt->localRotation();
     if (fitted_ && q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1 && rt->localScale().Exactly({s, s, 1}) &&
-        same(rt->anchorMin(), {0, 0}) && same(rt->anchorMax(), {0, 0}) &&
-        same(rt->anchoredPosition(), centre) && same(rt->sizeDelta(), size) &&
-        same(rt->pivot(), {0.5f, 0.5f}))
+        rt->anchorMin().Exactly({0, 0}) && rt->anchorMax().Exactly({0, 0}) &&
+        rt->anchoredPosition().Exactly(centre) && rt->sizeDelta().Exactly(size) &&
+        rt->pivot().Exactly({0.5f, 0.5f}))
         return;
     fitted_ = true;
     rt->SetLocalRotation(Quaternion::identity());

@@ -27,9 +27,8 @@ void RectTransform::InvalidateRectTree() {
 }
 
 void RectTransform::SetSizeInputs(Vector2 amin, Vector2 amax, Vector2 size, Vector2 pivot) {
-    bool same = anchorMin_.x == amin.x && anchorMin_.y == amin.y && anchorMax_.x == amax.x &&
-                anchorMax_.y == amax.y && sizeDelta_.x == size.x && sizeDelta_.y == size.y &&
-                pivot_.x == pivot.x && pivot_.y == pivot.y;
+    const bool same = anchorMin_.Exactly(amin) && anchorMax_.Exactly(amax) && sizeDelta_.Exactly(size) &&
+                      pivot_.Exactly(pivot);
     anchorMin_ = amin;
     anchorMax_ = amax;
     sizeDelta_ = size;
