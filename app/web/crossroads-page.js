@@ -170,12 +170,43 @@
   // The sound output: an AudioWorklet plays the samples the game mixes each frame (WebAudio.cpp asks how
   // many it misses and pushes them). Browsers start audio only on a user activation: the first tap, click
   // or key resumes it. A hidden page is silent (the context is suspended, the game's frames stop too).
+  //
+  // The samples reach the worklet one of two ways. A cross-origin isolated page (its server sends
+  // Cross-Origin-Opener-Policy and Cross-Origin-Embedder-Policy, so SharedArrayBuffer exists) shares a ring
+  // with it: the page copies the mix into the ring and moves the write counter, the worklet plays what lies
+  // between the counters and moves the read counter (Atomics; no message either way, nothing allocated).
+  // Any other page (a host without those headers, file://) posts each chunk to the worklet, which posts
+  // back every few render quanta how much it played.
+  var kWrite = 0, kRead = 1;  // the ring's counters (frames played through it, wrapping Int32)
   var kWorklet = [
     'class CrossroadsOutput extends AudioWorkletProcessor {',
-    '  constructor() { super(); this.queue = []; this.offset = 0; this.played = 0; this.blocks = 0;',
-    '    this.port.onmessage = (e) => this.queue.push(e.data); }',
+    '  constructor(options) {',
+    '    super();',
+    '    const shared = options.processorOptions || {};',
+    '    if (shared.samples) {',
+    '      this.ring = new Float32Array(shared.samples); this.counters = new Int32Array(shared.counters);',
+    '      this.mask = (this.ring.length >> 1) - 1;',
+    '    } else {',
+    '      this.queue = []; this.offset = 0; this.played = 0; this.blocks = 0;',
+    '      this.port.onmessage = (e) => this.queue.push(e.data);',
+    '    }',
+    '  }',
     '  process(inputs, outputs) {',
     '    const out = outputs[0], left = out[0], right = out[1] || out[0];',
+    '    if (this.ring) this.fromRing(left, right); else this.fromQueue(left, right);',
+    '    return true;',
+    '  }',
+    // An empty ring leaves the quantum silent (outputs start zeroed); the page never writes past the read
+    // counter, so what lies between the counters is whole.
+    '  fromRing(left, right) {',
+    '    const ring = this.ring, mask = this.mask, read = Atomics.load(this.counters, ' + kRead + ');',
+    '    const n = Math.max(0, Math.min(left.length, (Atomics.load(this.counters, ' + kWrite + ') - read) | 0));',
+    '    for (let i = 0; i < n; i++) {',
+    '      const at = ((read + i) & mask) << 1;',
+    '      left[i] = ring[at]; right[i] = ring[at + 1]; }',
+    '    Atomics.store(this.counters, ' + kRead + ', (read + n) | 0);',
+    '  }',
+    '  fromQueue(left, right) {',
     '    let i = 0;',
     '    while (i < left.length && this.queue.length) {',
     '      const chunk = this.queue[0], frames = chunk.length >> 1;',
@@ -185,13 +216,34 @@
     '    }',
     '    this.played += i;',
     '    if (++this.blocks % 4 === 0) this.port.postMessage(this.played);',
-    '    return true;',
     '  }',
     '}',
     "registerProcessor('crossroads-output', CrossroadsOutput);"
   ].join('\n');
   var kAheadSeconds = 0.1, kMostPerFrameSeconds = 0.25, kClockSlack = 1.05;
-  var audio = { context: null, node: null, analyser: null, sent: 0, played: 0, unlocked: false, clockStart: null };
+  // The ring holds at least this much (stereo frames, rounded up to a power of two so the counters may
+  // wrap around 2^32): far above the lead, so a late worklet never sees its samples overwritten.
+  var kRingSeconds = 0.5;
+  var audio = { context: null, node: null, analyser: null, ring: null, path: 'none', sent: 0, played: 0,
+                unlocked: false, clockStart: null };
+  // Shared memory for the ring, or null where the page is not cross-origin isolated.
+  function sharedRing(rate) {
+    if (!window.crossOriginIsolated || typeof SharedArrayBuffer !== 'function' || typeof Atomics !== 'object')
+      return null;
+    var frames = 1;
+    while (frames < kRingSeconds * rate) frames *= 2;
+    try {
+      return { samples: new Float32Array(new SharedArrayBuffer(frames * 2 * 4)),
+               counters: new Int32Array(new SharedArrayBuffer(2 * 4)), frames: frames };
+    } catch (e) {
+      return null;
+    }
+  }
+  function outputNode(ring) {
+    var options = { numberOfInputs: 0, outputChannelCount: [2] };
+    if (ring) options.processorOptions = { samples: ring.samples.buffer, counters: ring.counters.buffer };
+    return new AudioWorkletNode(audio.context, 'crossroads-output', options);
+  }
   function openAudio() {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context || !window.AudioWorkletNode) {
@@ -202,9 +254,18 @@
     var url = URL.createObjectURL(new Blob([kWorklet], { type: 'text/javascript' }));
     audio.context.audioWorklet.addModule(url).then(function () {
       URL.revokeObjectURL(url);
-      audio.node = new AudioWorkletNode(audio.context, 'crossroads-output',
-                                        { numberOfInputs: 0, outputChannelCount: [2] });
-      audio.node.port.onmessage = function (e) { audio.played = e.data; };
+      var ring = sharedRing(audio.context.sampleRate);
+      try {
+        audio.node = outputNode(ring);
+      } catch (e) {
+        // A browser that will not hand shared memory to the worklet: the messages work everywhere.
+        console.warn('web: the sound output cannot share memory (' + e.message + '); samples go as messages');
+        ring = null;
+        audio.node = outputNode(null);
+      }
+      audio.ring = ring;
+      audio.path = ring ? 'shared ring' : 'messages';
+      if (!ring) audio.node.port.onmessage = function (e) { audio.played = e.data; };
       // The analyser lets the page (and the browser test) see what is playing.
       audio.analyser = audio.context.createAnalyser();
       audio.analyser.fftSize = 2048;
@@ -227,25 +288,38 @@
     if (document.hidden) audio.context.suspend();
     else if (audio.unlocked) audio.context.resume();
   });
+  // What the game calls each frame: wanted() (0 while the output cannot play), rate() once it plays (the
+  // context's rate never changes), push(pointer, frames) with interleaved stereo floats on the wasm heap.
   Module.crossroadsAudio = {
-    rate: function () {
-      return audio.node && audio.context.state === 'running' ? audio.context.sampleRate : 0;
-    },
+    rate: function () { return audio.context ? audio.context.sampleRate : 0; },
     wanted: function () {
+      if (!audio.node || audio.context.state !== 'running') return 0;
       var rate = audio.context.sampleRate;
-      var queued = audio.sent - audio.played;
+      var queued = audio.ring ? ((audio.sent | 0) - Atomics.load(audio.ring.counters, kRead)) | 0
+                              : audio.sent - audio.played;
       // Never much more than the page's clock has let play since the first samples, plus the lead: an output
       // without a device (a headless browser's) takes samples faster than they can play, and mixing for it
       // is wasted. The 5 % leaves room for a device whose clock runs fast.
       var now = performance.now();
       if (audio.clockStart === null) audio.clockStart = now;
       var byClock = Math.round(((now - audio.clockStart) / 1000 * kClockSlack + kAheadSeconds) * rate) - audio.sent;
+      var room = audio.ring ? audio.ring.frames - queued : Infinity;
       return Math.max(0, Math.min(Math.round(kMostPerFrameSeconds * rate),
-                                  Math.round(kAheadSeconds * rate) - queued, byClock));
+                                  Math.round(kAheadSeconds * rate) - queued, byClock, room));
     },
-    push: function (samples) {
-      var copy = new Float32Array(samples);  // off the wasm memory, handed over to the worklet
-      var frames = copy.length >> 1;  // counted before the hand-over empties the array
+    push: function (pointer, frames) {
+      var from = pointer >> 2, count = frames * 2;
+      if (audio.ring) {
+        var ring = audio.ring.samples, at = (audio.sent & (audio.ring.frames - 1)) * 2;
+        var first = Math.min(count, ring.length - at);
+        ring.set(HEAPF32.subarray(from, from + first), at);
+        if (first < count) ring.set(HEAPF32.subarray(from + first, from + count), 0);
+        audio.sent += frames;
+        // After the samples: the worklet reads no further than this counter.
+        Atomics.store(audio.ring.counters, kWrite, audio.sent | 0);
+        return;
+      }
+      var copy = HEAPF32.slice(from, from + count);  // off the wasm memory, handed over to the worklet
       audio.node.port.postMessage(copy, [copy.buffer]);
       audio.sent += frames;
     }
@@ -367,6 +441,9 @@
     smallestButton: function () { return Module._crossroads_smallest_button(); },  // frame pixels
     adShowing: function () { return Module._crossroads_ad_showing() === 1; },
     audioState: function () { return audio.context ? audio.context.state : 'none'; },
+    // How the samples reach the worklet: 'shared ring' (a cross-origin isolated page), 'messages' or 'none'.
+    audioPath: function () { return audio.path; },
+    isolated: function () { return !!window.crossOriginIsolated; },
     // Sample frames handed to the output so far, and its rate.
     audioSent: function () { return { frames: audio.sent, rate: audio.context ? audio.context.sampleRate : 0 }; },
     // The loudest sample of what the output plays right now (0: silence).

@@ -2,6 +2,9 @@
 // test): the precompressed .br or .gz beside a file when the browser takes that encoding, an ETag (a
 // matching If-None-Match gets 304), content-hashed names cached for good ("immutable"), everything else
 // revalidated on every visit ("no-cache"). Only files inside the folder are served; anything else is 404.
+// Every answer isolates the page from other origins (Cross-Origin-Opener-Policy and -Embedder-Policy), which
+// gives it SharedArrayBuffer: its sound output shares a ring of samples with the worklet instead of posting
+// each chunk (crossroads-page.js). The browser test also serves without them, as a host that sends neither.
 //
 //   node app/web/serve.mjs build/web 8080      prints "http://127.0.0.1:8080/" and serves until stopped
 import http from 'node:http';
@@ -13,6 +16,12 @@ const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript',
   '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.json': 'application/json',
   '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.ico': 'image/x-icon', '.css': 'text/css',
+};
+// What makes a page cross-origin isolated. Everything the page loads is its own origin's (the page, its
+// scripts, wasm, data, images, settings; the worklet and the game's scripts are blob: URLs of the page).
+export const kIsolation = {
+  'Cross-Origin-Opener-Policy': 'same-origin',
+  'Cross-Origin-Embedder-Policy': 'require-corp',
 };
 // site.py's content-hashed names: name.<12 hex digits>.ext
 const kHashed = /\.[0-9a-f]{12}\.[a-z]+$/;
@@ -30,11 +39,12 @@ function accepted(header) {
 
 // Resolves with the listening server; `server.url` is its address, `server.sent` the body bytes sent per
 // path (for the test's transfer figures). `routes(request, response)` may answer a request itself (the
-// browser test's own endpoints) by returning true.
-export function serve(root, port = 0, routes = null) {
+// browser test's own endpoints) by returning true. `{ isolated: false }` leaves out the isolation headers.
+export function serve(root, port = 0, routes = null, { isolated = true } = {}) {
   const base = fs.realpathSync(root);
   const sent = new Map();
   const server = http.createServer((request, response) => {
+    if (isolated) for (const [name, value] of Object.entries(kIsolation)) response.setHeader(name, value);
     if (routes && routes(request, response)) return;
     let pathname;
     try {

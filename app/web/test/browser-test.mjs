@@ -1,10 +1,12 @@
 // The browser test (scripts/web --test): the built site in headless Chromium emulating a phone.
-//  1. the site as served by serve.mjs and by nginx with app/web/nginx-site.conf: encodings, ETag, caching;
+//  1. the site as served by serve.mjs and by nginx with app/web/nginx-site.conf: encodings, ETag, caching,
+//     the headers that isolate the page (cross-origin);
 //  2. a first visit on a throttled network (bytes the server sent, time to the first tap), installability,
 //     a second visit (no wasm or data downloaded), an offline reload that reaches the start screen and plays;
 //     the same first and second visit against nginx;
 //  3. a new deployment replaces the service worker's cache of the old build;
-//  4. sound: after the first tap the output runs and is not silent when a sound plays;
+//  4. sound: after the first tap the output runs and is not silent when a sound plays, mixed no faster than
+//     it plays: through the shared ring on an isolated page, as messages on a page served without isolation;
 //  5. a level played by touch (the bot's recorded taps, as touches); the page turned sideways;
 //  6. the bot playing with advertisements: each closed by its close button; IndexedDB writes spaced;
 //  7. bad input: a malformed or missing page configuration, a damaged database, a full storage quota;
@@ -239,6 +241,10 @@ async function checkServed(label, base) {
   const manifest = await request(base + 'manifest.webmanifest');
   check(/application\/manifest\+json/.test(manifest.headers['content-type'] || ''), `${label}: the manifest's type`,
     manifest.headers['content-type']);
+  const isolating = (r) => r.headers['cross-origin-opener-policy'] === 'same-origin' &&
+    r.headers['cross-origin-embedder-policy'] === 'require-corp';
+  check([br, page, again, manifest].every(isolating), `${label}: every answer isolates the page (COOP, COEP)`,
+    `${page.headers['cross-origin-opener-policy']}, ${page.headers['cross-origin-embedder-policy']}`);
 }
 
 // ---- 2. first visit, installability, second visit, offline ----
@@ -304,6 +310,10 @@ async function visits(sent, base, label, { installability = false, offline = nul
         await new Promise((r) => setTimeout(r, 1500));
         check(playing && linesOf(log, /^start 1$/).length > 0, 'offline, a tap starts the level',
           log.lines.slice(-3).map((l) => l.text).join(' | '));
+        // The cached page keeps the headers it came with: offline it shares memory with its sound too.
+        const isolated = await page.evaluate(() => [Module.crossroads.isolated(), Module.crossroads.audioPath()]);
+        check(isolated[0] && isolated[1] === 'shared ring', 'offline, the page is isolated and its sound shares memory',
+          isolated.join(', '));
       }
     }
     await first.page.close();
@@ -369,8 +379,10 @@ async function deployment(browser) {
 
 // ---- 4. sound ----
 
-async function sound(browser, server) {
+// `soundPath`: how the samples should reach the worklet on this server's page ('shared ring' or 'messages').
+async function sound(browser, server, soundPath) {
   const context = await browser.createBrowserContext();
+  const label = soundPath === 'messages' ? ' (not isolated, messages)' : '';
   try {
     const log = newLog();
     const page = await open(context, `${server.url}?demo=1&scene=scenes/Shooter`, log);
@@ -387,17 +399,20 @@ async function sound(browser, server) {
       }
     }
     const after = await page.evaluate(() => Module.crossroads.audioState());
-    results.audioPeak = Number(peak.toFixed(3));
+    results[soundPath === 'messages' ? 'audioPeakMessages' : 'audioPeak'] = Number(peak.toFixed(3));
+    const ran = await page.evaluate(() => [Module.crossroads.isolated(), Module.crossroads.audioPath()]);
+    check(ran[0] === (soundPath !== 'messages') && ran[1] === soundPath, `the samples reach the worklet through ${soundPath}`,
+      `isolated ${ran[0]}, ${ran[1]}`);
     // (Headless Chromium may let the output run before any tap; a phone holds it until the first one.)
-    check(after === 'running', 'after the first tap the audio output runs', `${before} -> ${after}`);
-    check(peak > 0.01, 'a sound that plays is heard in the output', `peak ${peak.toFixed(3)}`);
+    check(after === 'running', `after the first tap the audio output runs${label}`, `${before} -> ${after}`);
+    check(peak > 0.01, `a sound that plays is heard in the output${label}`, `peak ${peak.toFixed(3)}`);
     // The game mixes what the output plays, no more: a second of play is about a second of samples (a
     // queue that grew faster would put every sound further behind its moment).
     const sent0 = await page.evaluate(() => [Module.crossroads.audioSent(), performance.now()]);
     await new Promise((r) => setTimeout(r, 1000));
     const sent1 = await page.evaluate(() => [Module.crossroads.audioSent(), performance.now()]);
     const mixed = (sent1[0].frames - sent0[0].frames) / sent0[0].rate, played = (sent1[1] - sent0[1]) / 1000;
-    check(mixed > 0.5 * played && mixed < 1.2 * played + 0.1, 'the game mixes as much sound as plays',
+    check(mixed > 0.5 * played && mixed < 1.2 * played + 0.1, `the game mixes as much sound as plays${label}`,
       `${mixed.toFixed(2)} s of samples in ${played.toFixed(2)} s`);
     // The page hidden (another tab, the phone locked): what the browser reports, then its event.
     await page.evaluate(() => {
@@ -407,8 +422,8 @@ async function sound(browser, server) {
     });
     const hidden = await page.waitForFunction(() => Module.crossroads.audioState() === 'suspended', { timeout: 5000 })
       .then(() => true, () => false);
-    check(hidden, 'a hidden page is silent (its audio output suspended)');
-    check(log.errors.length === 0, 'sound without console errors', log.errors.join('; '));
+    check(hidden, `a hidden page is silent (its audio output suspended)${label}`);
+    check(log.errors.length === 0, `sound without console errors${label}`, log.errors.join('; '));
   } finally {
     await context.close();
   }
@@ -748,6 +763,12 @@ async function phoneAtItsOwnPixels(browser, server) {
     await new Promise((r) => setTimeout(r, 700));
     const still = await measure(page, 2000);
     results.stillMsPerFrame = Number(still.msPerFrame.toFixed(2));
+    // The tap started the sound output: on this isolated page its samples go through the shared ring.
+    [results.isolated, results.soundPath, results.soundState] = await page.evaluate(() =>
+      [Module.crossroads.isolated(), Module.crossroads.audioPath(), Module.crossroads.audioState()]);
+    check(results.isolated && results.soundPath === 'shared ring' && results.soundState === 'running',
+      'the phone\'s page is isolated and its running sound output shares memory',
+      `isolated ${results.isolated}, ${results.soundPath}, ${results.soundState}`);
     check(still.frames >= 5 && still.presented === 0, 'a still screen draws nothing new',
       `${still.frames} frames, ${still.presented} drawn, ${results.stillMsPerFrame} ms of main thread a frame`);
     // Text on that still screen: its title (nothing moves there).
@@ -837,7 +858,14 @@ try {
   });
   await visits(() => nginx.sent(), nginx.url, 'nginx');
   await deployment(browser);
-  await sound(browser, server);
+  await sound(browser, server, 'shared ring');
+  const plainServer = await serve(options.site, 0, null, { isolated: false });  // a host without the headers
+  try {
+    await sound(browser, plainServer, 'messages');
+  } finally {
+    plainServer.closeAllConnections();
+    plainServer.close();
+  }
   await levelByTouch(browser, server);
   await sideways(browser, server);
   await botWithAds(browser);
