@@ -859,10 +859,13 @@ try {
   await visits(() => nginx.sent(), nginx.url, 'nginx');
   await deployment(browser);
   await sound(browser, server, 'shared ring');
-  const plainServer = await serve(options.site, 0, null, { isolated: false });  // a host without the headers
+  // A host without the isolation headers, in a browser of its own (as another site would be).
+  const plainServer = await serve(options.site, 0, null, { isolated: false });
+  const plainBrowser = await launch(puppeteer, options.chromium, path.join(work, 'profile-plain'));
   try {
-    await sound(browser, plainServer, 'messages');
+    await sound(plainBrowser, plainServer, 'messages');
   } finally {
+    await plainBrowser.close();
     plainServer.closeAllConnections();
     plainServer.close();
   }
