@@ -177,7 +177,7 @@
   // between the counters and moves the read counter (Atomics; no message either way, nothing allocated).
   // Any other page (a host without those headers, file://) posts each chunk to the worklet, which posts
   // back every few render quanta how much it played.
-  var kWrite = 0, kRead = 1;  // the ring's counters (frames played through it, wrapping Int32)
+  var kWrite = 0, kRead = 1;  // the ring's counters: frames written and frames played (wrapping Int32)
   var kWorklet = [
     'class CrossroadsOutput extends AudioWorkletProcessor {',
     '  constructor(options) {',
@@ -288,8 +288,9 @@
     if (document.hidden) audio.context.suspend();
     else if (audio.unlocked) audio.context.resume();
   });
-  // What the game calls each frame: wanted() (0 while the output cannot play), rate() once it plays (the
-  // context's rate never changes), push(pointer, frames) with interleaved stereo floats on the wasm heap.
+  // What the game calls after a frame when a chunk can be due (WebAudio.cpp): wanted() (0 while the output
+  // cannot play), rate() once it plays (the context's rate never changes), push(pointer, frames) with
+  // interleaved stereo floats on the wasm heap.
   Module.crossroadsAudio = {
     rate: function () { return audio.context ? audio.context.sampleRate : 0; },
     wanted: function () {
