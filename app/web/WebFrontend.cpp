@@ -383,7 +383,7 @@ void RunInBrowser(std::unique_ptr<engine::Engine> engine, const WebOptions& opti
     // Stepped by the page, real time follows the steps, as in the headless runner.
     if (!options.manualSteps)
         s->engine->SetRealtimeSource([start = s->start] { return (emscripten_get_now() - start) / 1000.0; });
-    s->storage = std::make_unique<WebStorage>(options.dataDir);
+    s->storage = std::make_unique<WebStorage>();
     g_session = s;
     engine::Application::SetOpenURLHandler([](const std::string& url) { web_open_url(url.c_str()); });
     // Sound plays once the page has been touched (browsers hold audio until a user activation).
