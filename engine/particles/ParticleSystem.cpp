@@ -142,7 +142,7 @@ void ParticleSystem::Pause(bool withChildren) {
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
     ForTree(withChildren, [behavior](ParticleSystem& ps) {
         if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) {
-            ps.particles_.clear();
+            ps.ClearParticles();
             ps.state_ = State::Stopped;
             ps.time_ = 0;
             return;
@@ -156,7 +156,7 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior
 
 void ParticleSystem::Clear(bool withChildren) {
     ForTree(withChildren, [](ParticleSystem& ps) {
-        ps.particles_.clear();
+        ps.ClearParticles();
         ps.BecomeStoppedIfDone();
     });
 }
@@ -211,6 +211,35 @@ void ParticleSystem::BecomeStoppedIfDone() {
         state_ = State::Stopped;
         time_ = 0;
     }
+}
+
+void ParticleSystem::ClearParticles() {
+    particles_.clear();
+    aged_ = 0;
+}
+
+Color ParticleSystem::AgedColor(const Particle& p) const {
+    if (!agedColor_.enabled) return p.startColor;
+    const float life = 1 - p.remainingLifetime / p.startLifetime;
+    return p.startColor * Color::Lerp(Color::white(), agedColor_.endColor, life);
+}
+
+float ParticleSystem::AgedSize(const Particle& p) const {
+    if (!agedSize_.enabled) return p.startSize;
+    const float life = 1 - p.remainingLifetime / p.startLifetime;
+    return p.startSize * (1 + (agedSize_.endScale - 1) * life);
+}
+
+const std::vector<ParticleSystem::Particle>& ParticleSystem::particles() const {
+    if (!looksWritten_) {
+        looksWritten_ = true;
+        for (size_t i = 0; i < aged_; ++i) {
+            Particle& p = particles_[i];
+            p.color = AgedColor(p);
+            p.size = AgedSize(p);
+        }
+    }
+    return particles_;
 }
 
 float ParticleSystem::Next01() {
@@ -277,20 +306,20 @@ void ParticleSystem::Advance(float dt) {
         gravity = transform()->InverseTransformDirection(gravity);
     size_t kept = 0;
     for (size_t i = 0; i < particles_.size(); ++i) {
-        Particle p = particles_[i];
+        Particle& p = particles_[i];
         p.remainingLifetime -= dt;
         if (p.remainingLifetime <= 0) continue;
         p.velocity += gravity * dt;
         p.position += p.velocity * dt;
-        float life = 1 - p.remainingLifetime / p.startLifetime;
-        p.color = colorOverLifetime.enabled
-                      ? p.startColor * Color::Lerp(Color::white(), colorOverLifetime.endColor, life)
-                      : p.startColor;
-        p.size = sizeOverLifetime.enabled ? p.startSize * (1 + (sizeOverLifetime.endScale - 1) * life)
-                                          : p.startSize;
-        particles_[kept++] = p;
+        if (kept != i) particles_[kept] = p;
+        ++kept;
     }
     particles_.resize(kept);
+    // Their colour and size at this age: worked out when read or drawn.
+    aged_ = kept;
+    agedColor_ = colorOverLifetime;
+    agedSize_ = sizeOverLifetime;
+    looksWritten_ = false;
 
     if (isEmitting()) {
         float run = dt;
@@ -342,8 +371,12 @@ void ParticleSystem::CollectDrawables(std::vector<DrawParticle>& out) const {
     Vector3 s = t->lossyScale();
     float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
     const bool local = main.simulationSpace == ParticleSystemSimulationSpace::Local;
-    for (const Particle& p : particles_)
-        out.push_back({local ? t->TransformPoint(p.position) : p.position, p.size * scale, p.color});
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        const Particle& p = particles_[i];
+        const bool aged = i < aged_ && !looksWritten_;
+        out.push_back({local ? t->TransformPoint(p.position) : p.position,
+                       (aged ? AgedSize(p) : p.size) * scale, aged ? AgedColor(p) : p.color});
+    }
 }
 
 void ParticleSystem::ForEachActive(const std::function<void(const ParticleSystem&)>& visit) {
