@@ -142,28 +142,35 @@ void Present(Session& s) {
     // The canvas keeps its pixels until drawn again: a frame in which nothing changed presents nothing new.
     const uint64_t fingerprint = list.Fingerprint() ^ (static_cast<uint64_t>(s.canvas.width) << 40) ^
                                  (static_cast<uint64_t>(s.canvas.height) << 20);
-    engine::DrawStats stats = engine::DrawStats::Last();
-    stats.presented = false;
-    if (fingerprint != s.shown || s.redraw) {
-        s.shown = fingerprint;
-        s.redraw = false;
-        stats.presented = true;
-        ++s.presented;
-        if (s.gpu) {
-            s.gpu->Draw(list);
-            stats.renderer = s.gpu->name();
-            stats.drawCalls = s.gpu->stats().drawCalls;
-            stats.triangles = s.gpu->stats().triangles;
-        } else {
-            frontend::SoftwareRenderer::Rasterize(list, s.software);
-            const frontend::Surface& surface = s.software;
-            // The canvas takes R, G, B, A bytes; the frame is opaque, as in the window.
-            surface.ToRgba(s.rgba);
-            web_present(s.rgba.data(), surface.width, surface.height);
-            stats.renderer = "software";
-            stats.drawCalls = static_cast<int>(list.commands().size());
-            stats.triangles = 2 * stats.drawCalls;
+    if (fingerprint == s.shown && !s.redraw) {
+        // Only the flag changes: the stats (their renderer's name a heap string) are copied once, not every
+        // still frame.
+        if (engine::DrawStats::Last().presented) {
+            engine::DrawStats stats = engine::DrawStats::Last();
+            stats.presented = false;
+            engine::DrawStats::Report(stats);
         }
+        return;
+    }
+    engine::DrawStats stats;  // every field set below
+    s.shown = fingerprint;
+    s.redraw = false;
+    stats.presented = true;
+    ++s.presented;
+    if (s.gpu) {
+        s.gpu->Draw(list);
+        stats.renderer = s.gpu->name();
+        stats.drawCalls = s.gpu->stats().drawCalls;
+        stats.triangles = s.gpu->stats().triangles;
+    } else {
+        frontend::SoftwareRenderer::Rasterize(list, s.software);
+        const frontend::Surface& surface = s.software;
+        // The canvas takes R, G, B, A bytes; the frame is opaque, as in the window.
+        surface.ToRgba(s.rgba);
+        web_present(s.rgba.data(), surface.width, surface.height);
+        stats.renderer = "software";
+        stats.drawCalls = static_cast<int>(list.commands().size());
+        stats.triangles = 2 * stats.drawCalls;
     }
     engine::DrawStats::Report(stats);
 }

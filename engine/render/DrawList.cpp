@@ -167,7 +167,7 @@ uint64_t DrawList::Fingerprint() const {
     const uint64_t size[4] = {Pair(width_, height_), 0, 0, 0};
     d.Round(size, 4);
     for (const DrawCommand& c : shown) {
-        uint64_t w[20] = {};
+        uint64_t w[20];  // at most 19 words, padded below (no clearing of the whole array per command)
         size_t n = 5;
         const bool textured = c.kind == DrawKind::Quad && c.texture.texture;
         const bool radial = c.kind == DrawKind::Quad && c.radial.on;
@@ -202,7 +202,8 @@ uint64_t DrawList::Fingerprint() const {
                 }
                 break;
         }
-        d.Round(w, (n + 3) & ~size_t{3});
+        while (n % 4 != 0) w[n++] = 0;
+        d.Round(w, n);
     }
     return d.Result(shown.size());
 }
