@@ -192,7 +192,7 @@ bool ParticleSystem::isEmitting() const {
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
     auto alive = [](const ParticleSystem& ps) {
-        return !ps.particles_.empty() || ps.state_ != State::Stopped;
+        return ps.particleCount() > 0 || ps.state_ != State::Stopped;
     };
     if (!withChildren) return alive(*this);
     for (const Ref<ParticleSystem>& ps : gameObject()->GetComponentsInChildren<ParticleSystem>(true))
@@ -207,7 +207,7 @@ void ParticleSystem::SetTime(float t) {
 }
 
 void ParticleSystem::BecomeStoppedIfDone() {
-    if (state_ == State::Playing && (stopEmitting_ || emissionDone_) && particles_.empty()) {
+    if (state_ == State::Playing && (stopEmitting_ || emissionDone_) && particleCount() == 0) {
         state_ = State::Stopped;
         time_ = 0;
     }
@@ -215,7 +215,13 @@ void ParticleSystem::BecomeStoppedIfDone() {
 
 void ParticleSystem::ClearParticles() {
     particles_.clear();
-    aged_ = 0;
+    dead_ = aged_ = 0;
+}
+
+void ParticleSystem::DropDead() const {
+    particles_.erase(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(dead_));
+    aged_ -= dead_;
+    dead_ = 0;
 }
 
 Color ParticleSystem::AgedColor(const Particle& p) const {
@@ -231,6 +237,7 @@ float ParticleSystem::AgedSize(const Particle& p) const {
 }
 
 const std::vector<ParticleSystem::Particle>& ParticleSystem::particles() const {
+    if (dead_ > 0) DropDead();
     if (!looksWritten_) {
         looksWritten_ = true;
         for (size_t i = 0; i < aged_; ++i) {
@@ -251,7 +258,7 @@ float ParticleSystem::Next01() {
 }
 
 void ParticleSystem::EmitOne() {
-    if (static_cast<int>(particles_.size()) >= main.maxParticles) return;
+    if (particleCount() >= main.maxParticles) return;
     Vector3 pos, dir{0, 0, 1};
     if (shape.enabled) {
         const float r = std::max(0.0f, shape.radius);
@@ -304,11 +311,14 @@ void ParticleSystem::Advance(float dt) {
     Vector3 gravity{0, -kGravity * main.gravityModifier, 0};
     if (main.simulationSpace == ParticleSystemSimulationSpace::Local)
         gravity = transform()->InverseTransformDirection(gravity);
-    size_t kept = 0;
-    for (size_t i = 0; i < particles_.size(); ++i) {
+    size_t kept = dead_;
+    for (size_t i = dead_; i < particles_.size(); ++i) {
         Particle& p = particles_[i];
         p.remainingLifetime -= dt;
-        if (p.remainingLifetime <= 0) continue;
+        if (p.remainingLifetime <= 0) {
+            if (kept == dead_) ++dead_, ++kept;  // none kept yet: the front's dead stay where they are
+            continue;
+        }
         p.velocity += gravity * dt;
         p.position += p.velocity * dt;
         if (kept != i) particles_[kept] = p;
@@ -320,6 +330,7 @@ void ParticleSystem::Advance(float dt) {
     agedColor_ = colorOverLifetime;
     agedSize_ = sizeOverLifetime;
     looksWritten_ = false;
+    if (dead_ * 2 > particles_.size()) DropDead();
 
     if (isEmitting()) {
         float run = dt;
@@ -371,7 +382,7 @@ void ParticleSystem::CollectDrawables(std::vector<DrawParticle>& out) const {
     Vector3 s = t->lossyScale();
     float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
     const bool local = main.simulationSpace == ParticleSystemSimulationSpace::Local;
-    for (size_t i = 0; i < particles_.size(); ++i) {
+    for (size_t i = dead_; i < particles_.size(); ++i) {
         const Particle& p = particles_[i];
         const bool aged = i < aged_ && !looksWritten_;
         out.push_back({local ? t->TransformPoint(p.position) : p.position,

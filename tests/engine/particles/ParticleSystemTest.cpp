@@ -217,6 +217,31 @@ TEST_F(ParticleSystemTest, ColourAndSizeReadAreTheLastStepsWhateverIsReadFirst) 
     EXPECT_EQ(ps->particles()[0].color, ps->main.startColor);
 }
 
+// A steady stream, the oldest dying first: what is drawn is what is read, oldest first, and a long run of
+// drawing alone keeps no more than about the live particles' worth of room.
+TEST_F(ParticleSystemTest, AStreamIsDrawnAsReadOldestFirstInBoundedRoom) {
+    ps->main.startLifetime = 0.5f;
+    ps->emission.rateOverTime = 40;
+    ps->colorOverLifetime.enabled = true;
+    ps->Play();
+    std::vector<ParticleSystem::DrawParticle> drawn;
+    for (int frame = 0; frame < 400; ++frame) {
+        Step(1, 1.0f / 60);
+        drawn.clear();
+        ps->CollectDrawables(drawn);
+        ASSERT_EQ(static_cast<int>(drawn.size()), ps->particleCount()) << frame;
+    }
+    const auto& read = ps->particles();
+    ASSERT_EQ(read.size(), drawn.size());
+    EXPECT_LE(read.capacity(), 4 * read.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(drawn[i].color, read[i].color) << i;
+        EXPECT_EQ(drawn[i].position, read[i].position) << i;
+    }
+    for (size_t i = 1; i < read.size(); ++i)
+        EXPECT_LE(read[i - 1].remainingLifetime, read[i].remainingLifetime) << i;
+}
+
 TEST_F(ParticleSystemTest, CallsReachTheSystemsBelowUnlessAskedNotTo) {
     auto child = Make("Child", ps->transform())->AddComponent<ParticleSystem>();
     child->main.playOnAwake = false;
