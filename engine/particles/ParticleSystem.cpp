@@ -311,6 +311,7 @@ void ParticleSystem::Advance(float dt) {
     Vector3 gravity{0, -kGravity * main.gravityModifier, 0};
     if (main.simulationSpace == ParticleSystemSimulationSpace::Local)
         gravity = transform()->InverseTransformDirection(gravity);
+    const Vector3 fall = gravity * dt;  // the same for every particle
     size_t kept = dead_;
     for (size_t i = dead_; i < particles_.size(); ++i) {
         Particle& p = particles_[i];
@@ -319,7 +320,7 @@ void ParticleSystem::Advance(float dt) {
             if (kept == dead_) ++dead_, ++kept;  // none kept yet: the front's dead stay where they are
             continue;
         }
-        p.velocity += gravity * dt;
+        p.velocity += fall;
         p.position += p.velocity * dt;
         if (kept != i) particles_[kept] = p;
         ++kept;
