@@ -73,7 +73,8 @@ bool Shown(const Ref<engine::GameObject>& g) {
 constexpr int kCoinsPerTick = 20;
 constexpr int kMaxTicks = 10;
 constexpr float kTickInterval = 0.06f;
-// Buttons made after the last look (shop cells, a new level's choices) are found within this many frames.
+// Buttons made after the last look (shop cells, a new level's choices) are found within this many frames;
+// a look when no object was added or placed since the last one is skipped.
 constexpr int kRescanFrames = 15;
 // Two level starts closer than this are one (seconds).
 constexpr float kLevelStartGap = 1.0f;
@@ -204,6 +205,10 @@ void GameSounds::OnApplicationPause(bool paused) {
 }
 
 void GameSounds::HearButtons() {
+    // Nothing was added or placed since the last look: the walk would find no button it has not heard.
+    const uint64_t version = engine::GameObject::structureVersion();
+    if (heardVersion_ && *heardVersion_ == version) return;
+    heardVersion_ = version;
     for (const Ref<engine::Button>& button : engine::FindObjectsOfType<engine::Button>(true)) {
         if (!heardButtons_.insert(button->GetInstanceID()).second) continue;
         button->onClick.Add([self = Ref<GameSounds>(this), b = button] {

@@ -12,7 +12,9 @@
 // The toggles are stored settings of their own ("sound_on", "music_on"; 1 = on, the default). A paused
 // (hidden) game is silent.
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 
 #include "engine/audio/AudioClip.h"
@@ -98,6 +100,7 @@ private:
     std::shared_ptr<engine::AudioClip> menuMusic_, levelMusic_;
     engine::Ref<engine::AudioSource> music_;
     std::unordered_set<int> heardButtons_;
+    std::optional<uint64_t> heardVersion_;  // the scenes' structure version at the last look for buttons
     int rescanIn_ = 0;
     bool registered_ = false;
     // What the player saw last frame.

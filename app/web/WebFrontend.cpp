@@ -50,9 +50,12 @@ EM_JS(void, web_present, (const unsigned char* rgba, int width, int height), {
     cache.context&& cache.context.putImageData(cache.image, 0, 0);
 });
 
-// The canvas' backing-store size (set by the page's layout: CSS size x devicePixelRatio).
-EM_JS(int, web_canvas_width, (), { return Module.canvas ? Module.canvas.width : 540; });
-EM_JS(int, web_canvas_height, (), { return Module.canvas ? Module.canvas.height : 960; });
+// The canvas' backing-store size (set by the page's layout: CSS size x devicePixelRatio), as
+// width * 65536 + height: one call into the page for both.
+EM_JS(double, web_canvas_size, (), {
+    var canvas = Module.canvas;
+    return canvas ? canvas.width * 65536 + canvas.height : 540 * 65536 + 960;
+});
 
 // A WebGL 2 context made current: on the page's canvas, or on a canvas of its own (a probe: whether the
 // shader compiles, before the page's canvas is committed to WebGL). 0 when the browser has none.
@@ -91,6 +94,16 @@ EM_JS(void, web_quit, (), { Module.crossroadsQuit&& Module.crossroadsQuit(); });
 // Links (already limited to http, https and mailto by Application::OpenURL) open beside the game.
 EM_JS(void, web_open_url, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
 
+struct CanvasSize {
+    int width = 1, height = 1;
+};
+
+// Read once a frame: only the page's resize handlers change it, and they run between frames.
+CanvasSize ReadCanvas() {
+    const auto packed = static_cast<long long>(web_canvas_size());
+    return {std::max(1, static_cast<int>(packed / 65536)), std::max(1, static_cast<int>(packed % 65536))};
+}
+
 struct Session {
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<frontend::Offscreen> frame;
@@ -110,6 +123,7 @@ struct Session {
     long frames = 0;
     double busyMs = 0;  // time spent stepping, drawing and presenting, for the page's statistics
     bool visible = true;
+    CanvasSize canvas;  // this frame's
     std::unique_ptr<frontend::WebStorage> storage;
     int pendingSteps = 0;
 };
@@ -117,39 +131,46 @@ struct Session {
 Session* g_session = nullptr;
 
 // The canvas' backing store is the frame: the game's screen takes its size.
-void FollowCanvas() {
-    const int w = std::max(1, web_canvas_width()), h = std::max(1, web_canvas_height());
-    if (w != engine::Screen::width() || h != engine::Screen::height()) engine::Screen::SetResolution(w, h);
+void FollowCanvas(CanvasSize canvas) {
+    if (canvas.width != engine::Screen::width() || canvas.height != engine::Screen::height())
+        engine::Screen::SetResolution(canvas.width, canvas.height);
 }
 
 void Present(Session& s) {
     if (!s.frame->hasFrame() || s.contextLost) return;
     const engine::DrawList& list = s.frame->drawList();
     // The canvas keeps its pixels until drawn again: a frame in which nothing changed presents nothing new.
-    const uint64_t fingerprint = list.Fingerprint() ^ (static_cast<uint64_t>(web_canvas_width()) << 40) ^
-                                 (static_cast<uint64_t>(web_canvas_height()) << 20);
-    engine::DrawStats stats = engine::DrawStats::Last();
-    stats.presented = false;
-    if (fingerprint != s.shown || s.redraw) {
-        s.shown = fingerprint;
-        s.redraw = false;
-        stats.presented = true;
-        ++s.presented;
-        if (s.gpu) {
-            s.gpu->Draw(list);
-            stats.renderer = s.gpu->name();
-            stats.drawCalls = s.gpu->stats().drawCalls;
-            stats.triangles = s.gpu->stats().triangles;
-        } else {
-            frontend::SoftwareRenderer::Rasterize(list, s.software);
-            const frontend::Surface& surface = s.software;
-            // The canvas takes R, G, B, A bytes; the frame is opaque, as in the window.
-            surface.ToRgba(s.rgba);
-            web_present(s.rgba.data(), surface.width, surface.height);
-            stats.renderer = "software";
-            stats.drawCalls = static_cast<int>(list.commands().size());
-            stats.triangles = 2 * stats.drawCalls;
+    const uint64_t fingerprint = list.Fingerprint() ^ (static_cast<uint64_t>(s.canvas.width) << 40) ^
+                                 (static_cast<uint64_t>(s.canvas.height) << 20);
+    if (fingerprint == s.shown && !s.redraw) {
+        // Only the flag changes: the stats (their renderer's name a heap string) are copied once, not every
+        // still frame.
+        if (engine::DrawStats::Last().presented) {
+            engine::DrawStats stats = engine::DrawStats::Last();
+            stats.presented = false;
+            engine::DrawStats::Report(stats);
         }
+        return;
+    }
+    engine::DrawStats stats;  // every field set below
+    s.shown = fingerprint;
+    s.redraw = false;
+    stats.presented = true;
+    ++s.presented;
+    if (s.gpu) {
+        s.gpu->Draw(list);
+        stats.renderer = s.gpu->name();
+        stats.drawCalls = s.gpu->stats().drawCalls;
+        stats.triangles = s.gpu->stats().triangles;
+    } else {
+        frontend::SoftwareRenderer::Rasterize(list, s.software);
+        const frontend::Surface& surface = s.software;
+        // The canvas takes R, G, B, A bytes; the frame is opaque, as in the window.
+        surface.ToRgba(s.rgba);
+        web_present(s.rgba.data(), surface.width, surface.height);
+        stats.renderer = "software";
+        stats.drawCalls = static_cast<int>(list.commands().size());
+        stats.triangles = 2 * stats.drawCalls;
     }
     engine::DrawStats::Report(stats);
 }
@@ -202,7 +223,8 @@ void Frame(void*) {
         return;
     }
     if (!s.visible) return;
-    FollowCanvas();
+    s.canvas = ReadCanvas();
+    FollowCanvas(s.canvas);
     if (s.options.manualSteps) {
         if (s.pendingSteps == 0) return;
         for (; s.pendingSteps > 0; --s.pendingSteps) StepOnce(s, kManualFrame);
@@ -212,7 +234,7 @@ void Frame(void*) {
         StepOnce(s, dt);
     }
     s.last = now;
-    FollowCanvas();
+    FollowCanvas(s.canvas);
     Present(s);
     s.busyMs += emscripten_get_now() - now;
 }
@@ -322,6 +344,7 @@ EMSCRIPTEN_KEEPALIVE void crossroads_gl_restored() {
     }
     engine::Log::Info("web: the WebGL context was restored");
     s.redraw = true;
+    s.canvas = ReadCanvas();
     Present(s);
 }
 
@@ -377,13 +400,14 @@ void RunInBrowser(std::unique_ptr<engine::Engine> engine, const WebOptions& opti
     s->frame = std::make_unique<Offscreen>(*s->engine);
     s->frame->RenderEveryFrame(true);
     s->frame->ListOnly(true);  // drawn by Present, only when it changed
-    FollowCanvas();
+    s->canvas = ReadCanvas();
+    FollowCanvas(s->canvas);
     if (!options.software) StartGpu(*s);
     s->start = s->last = emscripten_get_now();
     // Stepped by the page, real time follows the steps, as in the headless runner.
     if (!options.manualSteps)
         s->engine->SetRealtimeSource([start = s->start] { return (emscripten_get_now() - start) / 1000.0; });
-    s->storage = std::make_unique<WebStorage>(options.dataDir);
+    s->storage = std::make_unique<WebStorage>();
     g_session = s;
     engine::Application::SetOpenURLHandler([](const std::string& url) { web_open_url(url.c_str()); });
     // Sound plays once the page has been touched (browsers hold audio until a user activation).

@@ -1,6 +1,6 @@
 // The engine's hot paths: a frame of many updating objects (against a plain array loop), reference checks,
 // routine resumes, instantiating a template of 100 objects, tearing down scenes of 10 k to 1 M
-// components, and parsing input scripts.
+// components, parsing input scripts, and a frame of a particle system's simulation.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,6 +13,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/platform/ScriptedInput.h"
 
 using namespace engine;
@@ -215,6 +216,25 @@ void BM_ParseInputScript(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 BENCHMARK(BM_ParseInputScript)->ArgName("reversed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A frame of one system with n live particles that fade and shrink over their lives (the effects behind
+// a menu): the simulation's step alone, nothing drawn.
+void BM_ParticleSystemFrame(benchmark::State& state) {
+    Engine engine(Quiet());
+    const int n = static_cast<int>(state.range(0));
+    auto ps = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
+    ps->main.startLifetime = 2;
+    ps->main.maxParticles = n;
+    ps->main.gravityModifier = 0.2f;
+    ps->emission.rateOverTime = static_cast<float>(n);  // a steady n once the first ones die
+    ps->colorOverLifetime.enabled = true;
+    ps->sizeOverLifetime.enabled = true;
+    for (int i = 0; i < 180; ++i) engine.Step(1.0f / 60);
+    for (auto _ : state) engine.Step(1.0f / 60);
+    state.counters["particles"] = ps->particleCount();
+    PerObject(state, n);
+}
+BENCHMARK(BM_ParticleSystemFrame)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -14,6 +14,8 @@
 namespace engine {
 
 namespace {
+uint64_t g_structureVersion = 0;  // GameObject::structureVersion
+
 detail::BlockPool& ObjectBlocks() {
     // Never destroyed, like the other pools (core/BlockPool.cpp).
     static detail::BlockPool* pool = new detail::BlockPool(sizeof(GameObject), true);
@@ -87,6 +89,14 @@ GameObject::~GameObject() {
     transform_ = nullptr;
 }
 
+uint64_t GameObject::structureVersion() {
+    return g_structureVersion;
+}
+
+void GameObject::StructureChanged() {
+    ++g_structureVersion;
+}
+
 ComponentList GameObject::components() const {
     return ComponentList(transform_);
 }
@@ -109,6 +119,7 @@ void GameObject::UnlinkComponent(Component* c) {
 
 Ref<GameObject> GameObject::Create(std::string name, Transform* parent) {
     Engine& engine = Engine::current();
+    StructureChanged();
     auto* obj = new GameObject(std::move(name));
     if (parent) {
         obj->SetSceneRecursive(parent->gameObject()->scene());
@@ -127,6 +138,7 @@ Ref<GameObject> GameObject::Create(std::string name, Transform* parent) {
 Ref<GameObject> GameObject::CreateDetached(std::string name, Transform* parent) {
     Engine::current();  // objects are made only while an engine runs
     auto* obj = new GameObject(std::move(name));
+    StructureChanged();
     if (parent) {
         parent->ChildList().push_back(obj->transform_);
         obj->transform_->parent_ = parent;
@@ -146,6 +158,7 @@ void GameObject::PlaceInScene(Scene* scene, Transform* parent, bool worldPositio
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {
+    StructureChanged();
     scene_ = scene;
     for (Transform* child : transform_->children()) child->gameObject()->SetSceneRecursive(scene);
 }
@@ -206,6 +219,7 @@ void GameObject::DeactivateComponent(Component* c) {
 Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component) {
     Component* c = component.release();
     c->gameObject_ = this;
+    StructureChanged();
     AppendComponent(c);
     if (activeInHierarchy_) ActivateComponent(c);
     return c;

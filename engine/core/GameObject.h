@@ -34,6 +34,10 @@ public:
     static void operator delete(void* p, size_t bytes);
     static size_t liveCount();
     static GameObject* AnyLive();
+    // Moves whenever a component is added to an object or an object is placed (made, parented, moved into
+    // a scene): while it stays, a search of the loaded scenes finds no component it did not find before, so
+    // code that watches for new components (the game's sounds hear each new button) need not walk again.
+    static uint64_t structureVersion();
 
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
@@ -96,6 +100,7 @@ private:
     friend class Transform;
     friend class Scene;
     explicit GameObject(std::string name);
+    static void StructureChanged();  // moves structureVersion
 
     void UpdateActiveInHierarchy(bool parentActive);  // runs OnEnable/OnDisable/Awake as the state changes
     void ActivateComponent(Component* c);

@@ -244,6 +244,7 @@ bool Settings::Commit() {
     auto exec = [this](const char* sql) {
         return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     };
+    ++writes_;  // counted before it is tried: even a failed commit may have touched the log
     bool ok = exec("BEGIN IMMEDIATE");
     if (ok && clearAll_) ok = exec("DELETE FROM settings");
     sqlite3_stmt* put = nullptr;
@@ -297,6 +298,7 @@ bool Settings::Commit() {
 
 bool Settings::Checkpoint() {
     if (!db_) return true;
+    ++writes_;
     return Exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)");
 }
 

@@ -66,6 +66,9 @@ public:
     bool Checkpoint();
     void FlushFrame() { Commit(); }
     const std::string& path() const { return path_; }
+    // How many times this store has written its files (a commit, whether it went through or not, or a
+    // checkpoint): a copy of the folder is out of date once this moves, and it is cheap to ask every frame.
+    uint64_t writeCount() const { return writes_; }
 
     // Whether the last commit (or the opening) left the store unable to save, and why.
     bool saveFailing() const { return !saveProblem_.empty(); }
@@ -91,6 +94,7 @@ private:
     std::map<std::string, bool> dirty_;  // true: write; false: delete
     bool clearAll_ = false;
     bool readOnly_ = false;    // opened for reading only: no commit is tried
+    uint64_t writes_ = 0;      // commits tried and checkpoints
     std::string saveProblem_;  // why saving fails now; empty while it works
 };
 

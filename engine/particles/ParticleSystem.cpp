@@ -142,7 +142,7 @@ void ParticleSystem::Pause(bool withChildren) {
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
     ForTree(withChildren, [behavior](ParticleSystem& ps) {
         if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) {
-            ps.particles_.clear();
+            ps.ClearParticles();
             ps.state_ = State::Stopped;
             ps.time_ = 0;
             return;
@@ -156,7 +156,7 @@ void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior
 
 void ParticleSystem::Clear(bool withChildren) {
     ForTree(withChildren, [](ParticleSystem& ps) {
-        ps.particles_.clear();
+        ps.ClearParticles();
         ps.BecomeStoppedIfDone();
     });
 }
@@ -192,7 +192,7 @@ bool ParticleSystem::isEmitting() const {
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
     auto alive = [](const ParticleSystem& ps) {
-        return !ps.particles_.empty() || ps.state_ != State::Stopped;
+        return ps.particleCount() > 0 || ps.state_ != State::Stopped;
     };
     if (!withChildren) return alive(*this);
     for (const Ref<ParticleSystem>& ps : gameObject()->GetComponentsInChildren<ParticleSystem>(true))
@@ -207,10 +207,46 @@ void ParticleSystem::SetTime(float t) {
 }
 
 void ParticleSystem::BecomeStoppedIfDone() {
-    if (state_ == State::Playing && (stopEmitting_ || emissionDone_) && particles_.empty()) {
+    if (state_ == State::Playing && (stopEmitting_ || emissionDone_) && particleCount() == 0) {
         state_ = State::Stopped;
         time_ = 0;
     }
+}
+
+void ParticleSystem::ClearParticles() {
+    particles_.clear();
+    dead_ = aged_ = 0;
+}
+
+void ParticleSystem::DropDead() const {
+    particles_.erase(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(dead_));
+    aged_ -= dead_;
+    dead_ = 0;
+}
+
+Color ParticleSystem::AgedColor(const Particle& p) const {
+    if (!agedColor_.enabled) return p.startColor;
+    const float life = 1 - p.remainingLifetime / p.startLifetime;
+    return p.startColor * Color::Lerp(Color::white(), agedColor_.endColor, life);
+}
+
+float ParticleSystem::AgedSize(const Particle& p) const {
+    if (!agedSize_.enabled) return p.startSize;
+    const float life = 1 - p.remainingLifetime / p.startLifetime;
+    return p.startSize * (1 + (agedSize_.endScale - 1) * life);
+}
+
+const std::vector<ParticleSystem::Particle>& ParticleSystem::particles() const {
+    if (dead_ > 0) DropDead();
+    if (!looksWritten_) {
+        looksWritten_ = true;
+        for (size_t i = 0; i < aged_; ++i) {
+            Particle& p = particles_[i];
+            p.color = AgedColor(p);
+            p.size = AgedSize(p);
+        }
+    }
+    return particles_;
 }
 
 float ParticleSystem::Next01() {
@@ -222,7 +258,7 @@ float ParticleSystem::Next01() {
 }
 
 void ParticleSystem::EmitOne() {
-    if (static_cast<int>(particles_.size()) >= main.maxParticles) return;
+    if (particleCount() >= main.maxParticles) return;
     Vector3 pos, dir{0, 0, 1};
     if (shape.enabled) {
         const float r = std::max(0.0f, shape.radius);
@@ -275,22 +311,27 @@ void ParticleSystem::Advance(float dt) {
     Vector3 gravity{0, -kGravity * main.gravityModifier, 0};
     if (main.simulationSpace == ParticleSystemSimulationSpace::Local)
         gravity = transform()->InverseTransformDirection(gravity);
-    size_t kept = 0;
-    for (size_t i = 0; i < particles_.size(); ++i) {
-        Particle p = particles_[i];
+    const Vector3 fall = gravity * dt;  // the same for every particle
+    size_t kept = dead_;
+    for (size_t i = dead_; i < particles_.size(); ++i) {
+        Particle& p = particles_[i];
         p.remainingLifetime -= dt;
-        if (p.remainingLifetime <= 0) continue;
-        p.velocity += gravity * dt;
+        if (p.remainingLifetime <= 0) {
+            if (kept == dead_) ++dead_, ++kept;  // none kept yet: the front's dead stay where they are
+            continue;
+        }
+        p.velocity += fall;
         p.position += p.velocity * dt;
-        float life = 1 - p.remainingLifetime / p.startLifetime;
-        p.color = colorOverLifetime.enabled
-                      ? p.startColor * Color::Lerp(Color::white(), colorOverLifetime.endColor, life)
-                      : p.startColor;
-        p.size = sizeOverLifetime.enabled ? p.startSize * (1 + (sizeOverLifetime.endScale - 1) * life)
-                                          : p.startSize;
-        particles_[kept++] = p;
+        if (kept != i) particles_[kept] = p;
+        ++kept;
     }
     particles_.resize(kept);
+    // Their colour and size at this age: worked out when read or drawn.
+    aged_ = kept;
+    agedColor_ = colorOverLifetime;
+    agedSize_ = sizeOverLifetime;
+    looksWritten_ = false;
+    if (dead_ * 2 > particles_.size()) DropDead();
 
     if (isEmitting()) {
         float run = dt;
@@ -342,8 +383,12 @@ void ParticleSystem::CollectDrawables(std::vector<DrawParticle>& out) const {
     Vector3 s = t->lossyScale();
     float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
     const bool local = main.simulationSpace == ParticleSystemSimulationSpace::Local;
-    for (const Particle& p : particles_)
-        out.push_back({local ? t->TransformPoint(p.position) : p.position, p.size * scale, p.color});
+    for (size_t i = dead_; i < particles_.size(); ++i) {
+        const Particle& p = particles_[i];
+        const bool aged = i < aged_ && !looksWritten_;
+        out.push_back({local ? t->TransformPoint(p.position) : p.position,
+                       (aged ? AgedSize(p) : p.size) * scale, aged ? AgedColor(p) : p.color});
+    }
 }
 
 void ParticleSystem::ForEachActive(const std::function<void(const ParticleSystem&)>& visit) {

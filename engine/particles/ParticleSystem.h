@@ -136,8 +136,9 @@ public:
     bool IsAlive(bool withChildren = true) const;
     float time() const { return time_; }
     void SetTime(float t);
-    int particleCount() const { return static_cast<int>(particles_.size()); }
-    const std::vector<Particle>& particles() const { return particles_; }
+    int particleCount() const { return static_cast<int>(particles_.size() - dead_); }
+    // Colour and size as of the last step (worked out here, on demand: only drawing reads them).
+    const std::vector<Particle>& particles() const;
 
     void CollectDrawables(std::vector<DrawParticle>& out) const;
     static void ForEachActive(const std::function<void(const ParticleSystem&)>& visit);
@@ -157,6 +158,11 @@ private:
     void EmitOne();
     float Next01();
     void BecomeStoppedIfDone();
+    void ClearParticles();
+    void DropDead() const;
+    // The colour and size the last step gave a particle it aged.
+    Color AgedColor(const Particle& p) const;
+    float AgedSize(const Particle& p) const;
     // Named messages for data files (Play, Stop, Clear with their defaults).
     void PlayMessage();
     void StopMessage();
@@ -171,7 +177,19 @@ private:
     bool emissionDone_ = false;
     int playFrame_ = -1;
     uint32_t random_ = 1;
-    std::vector<Particle> particles_;
+    // The live particles are particles_[dead_, size): the ones that die first are the oldest, at the front,
+    // and moving every other particle up a place each step cost more than the rest of the step; they are
+    // dropped from the vector only once they are half of it, or when particles() is read. Of the live ones,
+    // those before aged_ were aged by the last step, the rest born since (at their start colour and size).
+    // Their colour and size follow from their age and the over-lifetime modules that step ran with (kept
+    // here, as a change after the step shows only from the next one); they are written into the particles
+    // only when particles() is read, not every step.
+    mutable std::vector<Particle> particles_;
+    mutable size_t dead_ = 0;
+    mutable size_t aged_ = 0;
+    mutable bool looksWritten_ = true;
+    ColorOverLifetimeModule agedColor_;
+    SizeOverLifetimeModule agedSize_;
 };
 
 }  // namespace engine

@@ -32,38 +32,56 @@ float Wrap360(float a) {
     return a < 0 ? a + 360.0f : a;
 }
 
-// A 64-bit multiply-xorshift mix of plain values, a word at a time (the fingerprint runs every frame).
+uint64_t Bits(float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+uint64_t Pair(uint64_t high, uint64_t low32) {
+    return (high << 32) | (low32 & 0xFFFFFFFFull);
+}
+uint64_t Pair(float a, float b) {
+    return Pair(Bits(a), Bits(b));
+}
+uint64_t Pair(int a, int b) {
+    return Pair(static_cast<uint64_t>(static_cast<uint32_t>(a)),
+                static_cast<uint64_t>(static_cast<uint32_t>(b)));
+}
+uint64_t Pair(Vector2 v) {
+    return Pair(v.x, v.y);
+}
+
+// The fingerprint runs over every shown command each frame: four independent lanes, each word going to the
+// next lane in turn, so the multiplies run side by side instead of each waiting for the one before. A
+// lane's step (xor the word in, multiply by an odd constant, fold the high bits down) undoes nothing, so a
+// change in any one word always changes the fingerprint.
 struct Digest {
-    uint64_t h = 0x9E3779B97F4A7C15ull;
-    void Word(uint64_t v) {
-        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-        h *= 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 31;
+    uint64_t a = 0x9E3779B97F4A7C15ull, b = 0xC2B2AE3D27D4EB4Full, c = 0x165667B19E3779F9ull,
+             d = 0x27D4EB2F165667C5ull;
+    static uint64_t Step(uint64_t h, uint64_t v) {
+        h = (h ^ v) * 0xBF58476D1CE4E5B9ull;
+        return h ^ (h >> 29);
     }
-    void Add(float v) {
-        uint32_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        Word(bits);
+    // A command's words, padded with zeros to whole rounds of four (its first word, which holds its kind,
+    // fixes how many there are).
+    void Round(const uint64_t* w, size_t n) {
+        for (size_t i = 0; i < n; i += 4) {
+            a = Step(a, w[i]);
+            b = Step(b, w[i + 1]);
+            c = Step(c, w[i + 2]);
+            d = Step(d, w[i + 3]);
+        }
     }
-    void Add(int v) { Word(static_cast<uint32_t>(v)); }
-    void Add(uint64_t v) { Word(v); }
-    void Add(uint32_t v) { Word(v); }
-    void Add(bool v) { Word(v ? 1u : 2u); }
-    void Add(uint8_t v) { Word(v); }
-    // Two floats make one word: the chain of mixes is the fingerprint's cost, so it is kept short.
-    void Add(float a, float b) {
-        uint32_t x = 0, y = 0;
-        std::memcpy(&x, &a, sizeof x);
-        std::memcpy(&y, &b, sizeof y);
-        Word((static_cast<uint64_t>(x) << 32) | y);
+    static uint64_t Finish(uint64_t h) {
+        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+        return h ^ (h >> 31);
     }
-    void Add(int a, int b) {
-        Word((static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b));
-    }
-    void Add(Vector2 v) { Add(v.x, v.y); }
-    void Add(const PixelBox& b) {
-        Word((static_cast<uint64_t>(static_cast<uint32_t>(b.x0)) << 32) | static_cast<uint32_t>(b.y0));
-        Word((static_cast<uint64_t>(static_cast<uint32_t>(b.x1)) << 32) | static_cast<uint32_t>(b.y1));
+    uint64_t Result(uint64_t count) const {
+        uint64_t h = Finish(a ^ count);
+        h = Finish(h ^ b);
+        h = Finish(h ^ c);
+        return Finish(h ^ d);
     }
 };
 
@@ -145,37 +163,49 @@ std::span<const DrawCommand> DrawList::shown() const {
 
 uint64_t DrawList::Fingerprint() const {
     Digest d;
-    d.Add(width_), d.Add(height_);
-    for (const DrawCommand& c : shown()) {
-        d.Add(static_cast<uint8_t>(c.kind));
-        d.Add(c.clip);
-        d.Add(c.color.r, c.color.g), d.Add(c.color.b, c.color.a);
+    const std::span<const DrawCommand> shown = this->shown();
+    const uint64_t size[4] = {Pair(width_, height_), 0, 0, 0};
+    d.Round(size, 4);
+    for (const DrawCommand& c : shown) {
+        uint64_t w[20];  // at most 19 words, padded below (no clearing of the whole array per command)
+        size_t n = 5;
+        const bool textured = c.kind == DrawKind::Quad && c.texture.texture;
+        const bool radial = c.kind == DrawKind::Quad && c.radial.on;
+        w[0] = static_cast<uint64_t>(c.kind) | (textured ? 1u << 8 : 0u) | (radial ? 1u << 9 : 0u) |
+               (textured && c.texture.wrap ? 1u << 10 : 0u) | (radial && c.radial.clockwise ? 1u << 11 : 0u);
+        w[1] = Pair(c.clip.x0, c.clip.y0);
+        w[2] = Pair(c.clip.x1, c.clip.y1);
+        w[3] = Pair(c.color.r, c.color.g);
+        w[4] = Pair(c.color.b, c.color.a);
         switch (c.kind) {
             case DrawKind::Fill:
                 break;
             case DrawKind::Glyph:
-                d.Add(c.glyph ? c.glyph->serial.value() : 0), d.Add(c.x, c.yTop);
+                w[n++] = c.glyph ? c.glyph->serial.value() : 0;
+                w[n++] = Pair(c.x, c.yTop);
                 break;
             case DrawKind::Triangle:
-                d.Add(c.origin), d.Add(c.axisS), d.Add(c.axisT);
+                w[n++] = Pair(c.origin), w[n++] = Pair(c.axisS), w[n++] = Pair(c.axisT);
                 break;
             case DrawKind::Quad:
-                d.Add(c.origin), d.Add(c.axisS), d.Add(c.axisT);
-                d.Add(c.u0, c.uSpan), d.Add(c.v0, c.vSpan);
-                if (const Texture2D* t = c.texture.texture) {
-                    d.Add(t->serial()), d.Add(t->version());
-                    d.Add(c.texture.x), d.Add(c.texture.y), d.Add(c.texture.width), d.Add(c.texture.height);
-                    d.Add(c.texture.wrap);
+                w[n++] = Pair(c.origin), w[n++] = Pair(c.axisS), w[n++] = Pair(c.axisT);
+                w[n++] = Pair(c.u0, c.uSpan), w[n++] = Pair(c.v0, c.vSpan);
+                if (textured) {
+                    const Texture2D& t = *c.texture.texture;
+                    w[n++] = t.serial(), w[n++] = t.version();
+                    w[n++] = Pair(c.texture.x, c.texture.y), w[n++] = Pair(c.texture.width, c.texture.height);
                 }
-                if (c.radial.on) {
-                    d.Add(c.radial.origin), d.Add(c.radial.axisS), d.Add(c.radial.axisT);
-                    d.Add(c.radial.centre), d.Add(c.radial.start), d.Add(c.radial.limit);
-                    d.Add(c.radial.clockwise);
+                if (radial) {
+                    w[n++] = Pair(c.radial.origin), w[n++] = Pair(c.radial.axisS),
+                    w[n++] = Pair(c.radial.axisT);
+                    w[n++] = Pair(c.radial.centre), w[n++] = Pair(c.radial.start, c.radial.limit);
                 }
                 break;
         }
+        while (n % 4 != 0) w[n++] = 0;
+        d.Round(w, n);
     }
-    return d.h;
+    return d.Result(shown.size());
 }
 
 }  // namespace engine

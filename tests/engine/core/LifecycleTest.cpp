@@ -1,9 +1,14 @@
 // The life-cycle order of components, frame by frame, including objects created, destroyed and
 // (de)activated in the middle of a step.
+#include <algorithm>
+#include <set>
+
 #include <gmock/gmock.h>
 
 #include "engine/core/Component.h"
+#include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "tests/support/EngineFixture.h"
@@ -241,6 +246,48 @@ TEST_F(LifecycleTest, FindSeesActiveObjectsInSceneOrder) {
     EXPECT_EQ(GameObject::FindWithTag("Player"), a);
     b->transform()->SetSiblingIndex(0);
     EXPECT_EQ(GameObject::FindWithTag("Player"), c);
+}
+
+// What a watcher of new components relies on to skip its walk: whenever a search of the scenes finds a
+// component it did not find before, the structure version has moved; a frame that adds and places nothing
+// leaves it.
+TEST_F(LifecycleTest, TheStructureVersionMovesWheneverASearchCanFindANewComponent) {
+    auto found = [] {
+        std::set<int> ids;
+        for (const Ref<Recorder>& r : FindObjectsOfType<Recorder>(true)) ids.insert(r->GetInstanceID());
+        return ids;
+    };
+    auto parent = Make("Parent");
+    Ref<GameObject> stored = GameObject::CreateDetached("Stored");
+    Add(stored, "stored");
+    Ref<GameObject> built = GameObject::CreateDetached("Built");
+    Add(built, "built");
+    Ref<GameObject> hanging = GameObject::CreateDetached("Hanging", parent->transform());
+    const std::pair<const char*, std::function<void()>> actions[] = {
+        {"a frame", [&] { Step(); }},
+        {"a component added", [&] { Add(parent, "a"); }},
+        {"an object made", [&] { Add(Make("Child", parent->transform()), "b"); }},
+        {"a copy of a stored one", [&] { Instantiate(*stored, parent->transform()); }},
+        {"a built one placed", [&] { built->PlaceInScene(parent->scene()); }},
+        {"a component on a detached child", [&] { Add(hanging, "c"); }},
+        {"a stored one put under a detached child",
+         [&] { stored->transform()->SetParent(hanging->transform()); }},
+        {"an inactive one", [&] { Make("Off")->SetActive(false); }},
+        {"a frame after all that", [&] { Step(); }},
+    };
+    for (const auto& [what, act] : actions) {
+        SCOPED_TRACE(what);
+        const std::set<int> before = found();
+        const uint64_t version = GameObject::structureVersion();
+        act();
+        const std::set<int> after = found();
+        if (!std::includes(before.begin(), before.end(), after.begin(), after.end())) {
+            EXPECT_NE(GameObject::structureVersion(), version);
+        }
+        if (std::string(what).starts_with("a frame")) {
+            EXPECT_EQ(GameObject::structureVersion(), version);
+        }
+    }
 }
 
 }  // namespace

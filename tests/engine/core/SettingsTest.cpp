@@ -213,6 +213,45 @@ TEST(SettingsCheckpointTest, FoldsTheLogIntoTheDatabaseAndEmptiesIt) {
     test::RemoveTree(dir);
 }
 
+// What the browser's write-back relies on to ask for a copy only after a frame that wrote: every change of
+// the files moves the write count, and a frame with nothing to commit does not.
+TEST(SettingsWriteCountTest, MovesWheneverTheFilesChangeAndOnlyThen) {
+    const std::string dir = test::MakeTempDir("settings-writes-");
+    const std::string path = dir + "/settings.db";
+    auto files = [&] {
+        std::string stamp;
+        for (const std::string& name : {path, path + "-wal"})
+            if (std::filesystem::exists(name))
+                stamp += std::to_string(std::filesystem::last_write_time(name).time_since_epoch().count()) +
+                         ":" + std::to_string(std::filesystem::file_size(name)) + ":" + ReadAll(name) + ";";
+        return stamp;
+    };
+    Settings store(path);
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"nothing pending", [&] { store.Commit(); }},
+        {"a value", [&] { store.Put("coin_key", 200), store.Commit(); }},
+        {"the same value again", [&] { store.Put("coin_key", 200), store.Commit(); }},
+        {"a removal", [&] { store.Remove("coin_key"), store.Commit(); }},
+        {"a removal of nothing", [&] { store.Remove("absent"), store.Commit(); }},
+        {"everything removed", [&] { store.Put("a", 1), store.Commit(), store.RemoveAll(), store.Commit(); }},
+        {"a checkpoint", [&] { store.Put("b", 2.5f), store.Commit(), store.Checkpoint(); }},
+        {"nothing pending after a checkpoint", [&] { store.Commit(); }},
+    };
+    for (const auto& [what, step] : steps) {
+        SCOPED_TRACE(what);
+        const std::string before = files();
+        const uint64_t writes = store.writeCount();
+        step();
+        if (files() != before) {
+            EXPECT_NE(store.writeCount(), writes);
+        }
+        if (std::string(what).starts_with("nothing")) {
+            EXPECT_EQ(store.writeCount(), writes);
+        }
+    }
+    test::RemoveTree(dir);
+}
+
 bool DatabaseIntact(const std::string& path) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return false;

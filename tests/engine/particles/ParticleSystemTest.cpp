@@ -168,6 +168,80 @@ TEST_F(ParticleSystemTest, GravityAndChangesOverLifetime) {
     EXPECT_NEAR(p.size, 0.5f, 1e-4);
 }
 
+// Colour and size are worked out when read: what is read (the particles or the drawing, in either order)
+// is what the last step made of each particle's age, with the modules as that step found them; the ones
+// born after it, and after a clear, read their start values.
+TEST_F(ParticleSystemTest, ColourAndSizeReadAreTheLastStepsWhateverIsReadFirst) {
+    ps->main.startSpeed = 0;
+    ps->main.startLifetime = 1;
+    ps->main.startColor = Color(1, 0.5f, 0.25f, 1);
+    ps->colorOverLifetime.enabled = true;
+    ps->sizeOverLifetime.enabled = true;
+    ps->sizeOverLifetime.endScale = 3;
+    ps->Play();
+    Step(1, kDt);
+    ps->emission.enabled = false;
+    Step(5, kDt);  // the first particle is half way
+    ps->Emit(1);   // a newcomer after the step
+    std::vector<ParticleSystem::DrawParticle> drawnFirst;
+    ps->CollectDrawables(drawnFirst);
+    ps->colorOverLifetime.endColor = Color(0, 0, 0, 0);  // shows from the next step on
+    ps->sizeOverLifetime.enabled = false;
+    const auto& read = ps->particles();
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_NEAR(read[0].color.a, 0.5f, 1e-4);
+    EXPECT_NEAR(read[0].color.g, 0.5f, 1e-4);  // the fade to white keeps the start's green
+    EXPECT_NEAR(read[0].size, 2.0f, 1e-4);
+    EXPECT_EQ(read[1].color, ps->main.startColor);
+    EXPECT_EQ(read[1].size, 1.0f);
+    std::vector<ParticleSystem::DrawParticle> drawnAfter;
+    ps->CollectDrawables(drawnAfter);
+    ASSERT_EQ(drawnFirst.size(), 2u);
+    ASSERT_EQ(drawnAfter.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(drawnFirst[i].color, read[i].color) << i;
+        EXPECT_EQ(drawnFirst[i].size, read[i].size) << i;
+        EXPECT_EQ(drawnAfter[i].color, read[i].color) << i;
+    }
+
+    Step(1, kDt);  // now with the changed modules
+    EXPECT_NEAR(ps->particles()[0].color.g, 0.5f * 0.4f, 1e-4);
+    EXPECT_EQ(ps->particles()[0].size, 1.0f);
+
+    ps->Clear();
+    ps->Emit(1);
+    drawnAfter.clear();
+    ps->CollectDrawables(drawnAfter);
+    ASSERT_EQ(drawnAfter.size(), 1u);
+    EXPECT_EQ(drawnAfter[0].color, ps->main.startColor);
+    EXPECT_EQ(ps->particles()[0].color, ps->main.startColor);
+}
+
+// A steady stream, the oldest dying first: what is drawn is what is read, oldest first, and a long run of
+// drawing alone keeps no more than about the live particles' worth of room.
+TEST_F(ParticleSystemTest, AStreamIsDrawnAsReadOldestFirstInBoundedRoom) {
+    ps->main.startLifetime = 0.5f;
+    ps->emission.rateOverTime = 40;
+    ps->colorOverLifetime.enabled = true;
+    ps->Play();
+    std::vector<ParticleSystem::DrawParticle> drawn;
+    for (int frame = 0; frame < 400; ++frame) {
+        Step(1, 1.0f / 60);
+        drawn.clear();
+        ps->CollectDrawables(drawn);
+        ASSERT_EQ(static_cast<int>(drawn.size()), ps->particleCount()) << frame;
+    }
+    const auto& read = ps->particles();
+    ASSERT_EQ(read.size(), drawn.size());
+    EXPECT_LE(read.capacity(), 4 * read.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(drawn[i].color, read[i].color) << i;
+        EXPECT_EQ(drawn[i].position, read[i].position) << i;
+    }
+    for (size_t i = 1; i < read.size(); ++i)
+        EXPECT_LE(read[i - 1].remainingLifetime, read[i].remainingLifetime) << i;
+}
+
 TEST_F(ParticleSystemTest, CallsReachTheSystemsBelowUnlessAskedNotTo) {
     auto child = Make("Child", ps->transform())->AddComponent<ParticleSystem>();
     child->main.playOnAwake = false;

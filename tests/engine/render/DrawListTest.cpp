@@ -3,10 +3,12 @@
 // stay equal for an equal frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/Font.h"
 #include "engine/render/Texture2D.h"
 
 namespace {
@@ -48,6 +50,58 @@ TEST(DrawListTest, TheFingerprintFollowsEverythingAFrameShows) {
     auto other = std::make_unique<Texture2D>(4, 4, Color(0, 0, 1, 1));
     Frame(list, *other, 2, Color::white());
     EXPECT_NE(list.Fingerprint(), applied);
+}
+
+// Each field a back-end reads, changed alone (and by a single bit where a float can be), gives another
+// fingerprint: a field left out of it would leave that change on no screen.
+TEST(DrawListTest, EveryFieldADrawReadsChangesTheFingerprint) {
+    auto texture = std::make_unique<Texture2D>(4, 4, Color(1, 0, 0, 1));
+    engine::Glyph glyph, otherGlyph;
+    // The change is made to the quad before the glyph is added (a command's reference lasts until the next).
+    using Change = std::function<void(engine::DrawCommand & quad, const engine::Glyph*& letter, int& top)>;
+    auto build = [&](const Change& change) {
+        DrawList list;
+        list.Begin(64, 64);
+        list.Fill({0, 0, 64, 64}, Color(0.1f, 0.2f, 0.3f, 1));
+        list.Triangle({0, 0, 64, 64}, {1, 1}, {9, 1}, {1, 9}, Color::white());
+        auto& quad = list.Quad({0, 0, 64, 64}, {2, 3}, {8, 0}, {0, 8}, Color::white());
+        quad.texture = {texture.get(), 0, 0, 4, 4};
+        quad.u0 = 0.25f, quad.uSpan = 0.5f, quad.v0 = 0.125f, quad.vSpan = 0.75f;
+        quad.radial.on = true;
+        quad.radial.origin = {2, 3}, quad.radial.axisS = {8, 0}, quad.radial.axisT = {0, 8};
+        quad.radial.centre = {0.5f, 0.5f}, quad.radial.start = 90, quad.radial.limit = 180;
+        const engine::Glyph* letter = &glyph;
+        int top = 30;
+        change(quad, letter, top);
+        list.Glyph({0, 0, 64, 64}, *letter, 20, top, Color::white());
+        return list.Fingerprint();
+    };
+    const float nudged = std::nextafter(2.0f, 3.0f);
+    const std::pair<const char*, Change> changes[] = {
+        {"clip", [](auto& q, auto&, auto&) { q.clip.y1 = 63; }},
+        {"tint's alpha", [](auto& q, auto&, auto&) { q.color.a = 0.5f; }},
+        {"tint's blue", [](auto& q, auto&, auto&) { q.color.b = 0.5f; }},
+        {"origin by a bit", [&](auto& q, auto&, auto&) { q.origin.x = nudged; }},
+        {"axis t", [](auto& q, auto&, auto&) { q.axisT.y = 9; }},
+        {"u0", [](auto& q, auto&, auto&) { q.u0 = 0; }},
+        {"v span", [](auto& q, auto&, auto&) { q.vSpan = 0.5f; }},
+        {"texel box", [](auto& q, auto&, auto&) { q.texture.height = 3; }},
+        {"wrap", [](auto& q, auto&, auto&) { q.texture.wrap = true; }},
+        {"no texture", [](auto& q, auto&, auto&) { q.texture.texture = nullptr; }},
+        {"no radial", [](auto& q, auto&, auto&) { q.radial.on = false; }},
+        {"radial centre", [](auto& q, auto&, auto&) { q.radial.centre.y = 0.25f; }},
+        {"radial limit", [](auto& q, auto&, auto&) { q.radial.limit = 170; }},
+        {"radial way round", [](auto& q, auto&, auto&) { q.radial.clockwise = true; }},
+        {"glyph", [&](auto&, auto& letter, auto&) { letter = &otherGlyph; }},
+        {"glyph's top", [](auto&, auto&, auto& top) { top = 31; }},
+        {"a quad turned triangle", [](auto& q, auto&, auto&) { q.kind = engine::DrawKind::Triangle; }},
+    };
+    const uint64_t base = build([](auto&, auto&, auto&) {});
+    EXPECT_EQ(build([](auto&, auto&, auto&) {}), base);
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        EXPECT_NE(build(change), base);
+    }
 }
 
 // What an opaque full-frame command covers is not shown: a level moving behind a full-screen menu leaves
