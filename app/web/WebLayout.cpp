@@ -65,19 +65,32 @@ struct LayoutInputs {
     int width = 0, height = 0;
     size_t objects = 0;
     std::vector<int> canvases;  // instance ids: never reused
-    bool operator==(const LayoutInputs&) const = default;
+    // Whether they are still what `seen` holds, compared in place: this runs every frame, and a fresh
+    // list of the canvases each frame costs allocations.
+    static bool Unchanged(const LayoutInputs& seen) {
+        engine::Engine* e = engine::Engine::currentOrNull();
+        if (engine::Screen::width() != seen.width || engine::Screen::height() != seen.height ||
+            (e ? e->gameObjectCount() : 0) != seen.objects)
+            return false;
+        const auto& all = engine::Canvas::All();
+        if (all.size() != seen.canvases.size()) return false;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i]->GetInstanceID() != seen.canvases[i]) return false;
+        return true;
+    }
 };
 LayoutInputs g_seen;
 std::vector<ScalerState> g_scalers;
 
 void Adapt() {
+    if (LayoutInputs::Unchanged(g_seen) &&
+        std::all_of(g_scalers.begin(), g_scalers.end(), [](auto& s) { return s.Same(); }))
+        return;
     LayoutInputs inputs;
     inputs.width = engine::Screen::width();
     inputs.height = engine::Screen::height();
     if (engine::Engine* e = engine::Engine::currentOrNull()) inputs.objects = e->gameObjectCount();
     for (const engine::Canvas* c : engine::Canvas::All()) inputs.canvases.push_back(c->GetInstanceID());
-    if (inputs == g_seen && std::all_of(g_scalers.begin(), g_scalers.end(), [](auto& s) { return s.Same(); }))
-        return;
     g_seen = std::move(inputs);
     g_scalers.clear();
     const auto scalers = engine::FindObjectsOfType<CanvasScaler>(true);
