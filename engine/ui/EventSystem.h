@@ -8,7 +8,9 @@
 // potential drag; on a release, up to what took the press, then click when the release is over the same
 // click target and no drag began; enter and exit as the top-most hit changes; begin-drag once the pointer
 // moved more than pixelDragThreshold while pressed, then drag every frame it moves (a drag ends the
-// press's eligibility for a click); the scroll wheel to the nearest scroll handler.
+// press's eligibility for a click); the scroll wheel to the nearest scroll handler. A touch screen has no
+// pointer between touches (Input::pointerPresent): nothing is looked for then, and a lifted finger leaves
+// what it was over once its release is delivered.
 //
 //   if (EventSystem::current()->IsPointerOverGameObject()) return;   // the UI took this touch
 //   auto hits = EventSystem::current()->RaycastAll(Input::mousePosition());
