@@ -98,8 +98,16 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) {
 
 void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results) {
     UIRenderList& list = UIRenderList::Current();
-    list.Build();
+    list.Build(UIRenderList::Extent::Everything);
     list.Raycast(data.position, results);
+}
+
+void EventSystem::RaycastTop(Vector2 position, std::vector<RaycastResult>& results) {
+    UIRenderList& list = UIRenderList::Current();
+    list.Build();
+    // Off the cover (a pointer beyond the screen's edge) what lies under it could be hit: walk it all.
+    if (!list.CompleteAt(position)) list.Build(UIRenderList::Extent::Everything);
+    list.Raycast(position, results);
 }
 
 void EventSystem::Process() {
@@ -117,7 +125,7 @@ void EventSystem::Process() {
     // are laid out either way: game code reads their rectangles whether or not anything is looked for.
     const bool present = Input::pointerPresent();
     if (present || Input::GetMouseButtonUp(0)) {
-        RaycastAll(p, hits_);
+        RaycastTop(p.position, hits_);
     } else {
         Canvas::UpdateCanvases();
         hits_.clear();

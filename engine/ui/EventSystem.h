@@ -41,7 +41,8 @@ public:
 
     // Whether the pointer is over a UI widget it can reach (as of this frame's input step).
     bool IsPointerOverGameObject() const;
-    // Every reachable widget under a screen point, top-most first (lays the UI out first).
+    // Every reachable widget under a screen point, top-most first (lays the UI out and walks every canvas,
+    // also those under a full-screen cover).
     std::vector<RaycastResult> RaycastAll(Vector2 screenPosition);
     void RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results);
 
@@ -58,6 +59,9 @@ private:
     void ProcessPress(bool pressed, bool released, GameObject* over);
     void ProcessDrag();
     void HandlePointerExitAndEnter(GameObject* newEnter);
+    // The widgets under the point from the top-most down to the first that covers the screen (what the
+    // pointer events need; what lies under a full-screen cover is not walked).
+    void RaycastTop(Vector2 position, std::vector<RaycastResult>& results);
 
     PointerEventData pointer_;
     Ref<GameObject> selected_;

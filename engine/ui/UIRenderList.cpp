@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -66,40 +67,118 @@ UIRenderList& UIRenderList::Current() {
 
 size_t UIRenderList::NewBatch(Canvas* canvas, const Canvas* root) {
     if (used_ == batches_.size()) batches_.emplace_back();
+    if (used_ == keys_.size()) keys_.emplace_back();
     UICanvasBatch& b = batches_[used_];
     b.canvas = canvas;
     b.root = root;
     b.sortingLayer = canvas->sortingLayerValue();
     b.sortingOrder = canvas->sortingOrder;
-    b.sequence = static_cast<int>(used_);
     b.items.clear();
+    keys_[used_] = {b.sortingLayer, b.sortingOrder, rootRank_, localBatch_++};
     return used_++;
 }
 
-void UIRenderList::Build() {
+void UIRenderList::MarkRootsWithNestedSorting() {
+    for (Canvas* c : Canvas::All()) {
+        if (!c->overrideSorting || !c->isActiveAndEnabled() || c->IsDestroyRequested() || c->isRootCanvas())
+            continue;
+        const Canvas* root = c->rootCanvas();
+        for (RootCanvas& r : roots_)
+            if (r.canvas == root) r.nestedSorting = true;
+    }
+}
+
+bool UIRenderList::FindCover(size_t first, size_t& batch, size_t& item) const {
+    const float width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
+    if (width <= 0 || height <= 0) return false;
+    bool found = false;
+    for (size_t b = first; b < used_; ++b) {
+        if (found && keys_[b] < keys_[batch]) continue;
+        const auto& items = batches_[b].items;
+        for (size_t i = items.size(); i-- > 0;) {
+            const UIDrawItem& it = items[i];
+            const Graphic& g = *it.graphic;
+            if (!it.raycastable || it.clipped || !g.paintsPlainRectangle()) continue;
+            // The same product the drawing makes of colour, tint and group alpha.
+            if ((g.color * g.tint()).a * it.alpha < 1) continue;
+            const Rect r = g.rectTransform()->rect();
+            if (r.width <= 0 || r.height <= 0) continue;
+            const Vector2 o = it.corners[0], s = it.corners[3] - o, t = it.corners[1] - o;
+            if (!((s.y == 0 && t.x == 0) || (s.x == 0 && t.y == 0))) continue;
+            const Vector2 far = o + s + t;
+            if (std::min(o.x, far.x) > 0 || std::min(o.y, far.y) > 0 || std::max(o.x, far.x) < width ||
+                std::max(o.y, far.y) < height)
+                continue;
+            found = true;
+            batch = b;
+            item = i;
+            break;
+        }
+    }
+    return found;
+}
+
+void UIRenderList::Build(Extent extent) {
     Canvas::UpdateCanvases();
     used_ = 0;
+    leftOut_ = false;
     // Root canvases of equal sorting draw in hierarchy order (scene, then sibling positions), so moving a
     // canvas object first or last among its siblings puts it below or above the others.
     roots_.clear();
     for (Canvas* c : Canvas::All()) {
         if (!c->isActiveAndEnabled() || c->IsDestroyRequested() || !c->isRootCanvas()) continue;
-        roots_.push_back({c, HierarchyKey(*c->transform())});
+        roots_.push_back({c, HierarchyKey(*c->transform()), c->sortingLayerValue(), c->sortingOrder});
     }
     std::stable_sort(roots_.begin(), roots_.end(),
-                     [](const RootCanvas& a, const RootCanvas& b) { return a.key < b.key; });
-    for (const RootCanvas& r : roots_) {
+                     [](const RootCanvas& a, const RootCanvas& b) { return a.hierarchy < b.hierarchy; });
+    if (extent == Extent::Seen) MarkRootsWithNestedSorting();
+    // From the top of the drawing order down, so a cover is met before what it hides.
+    rootsTopDown_.resize(roots_.size());
+    for (size_t i = 0; i < roots_.size(); ++i) rootsTopDown_[i] = i;
+    auto rootKey = [this](size_t rank) {
+        return SortKey{roots_[rank].layer, roots_[rank].order, static_cast<int>(rank), 0};
+    };
+    std::sort(rootsTopDown_.begin(), rootsTopDown_.end(),
+              [&](size_t a, size_t b) { return rootKey(b) < rootKey(a); });
+    bool covered = false;
+    for (size_t rank : rootsTopDown_) {
+        const RootCanvas& r = roots_[rank];
+        // A root wholly under the cover is neither seen nor hit; one holding a canvas that sorts on its own
+        // may show that canvas above the cover.
+        if (covered && rootKey(rank) < keys_[coverBatch_] && !r.nestedSorting) {
+            leftOut_ = true;
+            continue;
+        }
+        const size_t first = used_;
+        rootRank_ = static_cast<int>(rank);
+        localBatch_ = 0;
         State st;
         st.root = r.canvas;
         Walk(r.canvas->transform(), st, NewBatch(r.canvas, r.canvas), true);
+        size_t batch = 0, item = 0;
+        if (extent == Extent::Seen && FindCover(first, batch, item) &&
+            (!covered || keys_[coverBatch_] < keys_[batch])) {
+            covered = true;
+            coverBatch_ = batch;
+            coverItem_ = item;
+        }
     }
+    // Batches were made top root first: their drawing order (and hierarchy sequence) come from their keys.
     order_.resize(used_);
     for (size_t i = 0; i < used_; ++i) order_[i] = i;
-    std::stable_sort(order_.begin(), order_.end(), [this](size_t a, size_t b) {
-        const UICanvasBatch &x = batches_[a], &y = batches_[b];
-        if (x.sortingLayer != y.sortingLayer) return x.sortingLayer < y.sortingLayer;
-        return x.sortingOrder < y.sortingOrder;
+    std::sort(order_.begin(), order_.end(), [this](size_t a, size_t b) {
+        const SortKey &x = keys_[a], &y = keys_[b];
+        if (x.rootRank != y.rootRank) return x.rootRank < y.rootRank;
+        return x.local < y.local;
     });
+    for (size_t i = 0; i < used_; ++i) batches_[order_[i]].sequence = static_cast<int>(i);
+    std::sort(order_.begin(), order_.end(), [this](size_t a, size_t b) { return keys_[a] < keys_[b]; });
+}
+
+bool UIRenderList::CompleteAt(Vector2 p) const {
+    if (!leftOut_) return true;
+    const UIDrawItem& it = batches_[coverBatch_].items[coverItem_];
+    return PointInQuad(p, it.corners) && it.graphic->Raycast(p);
 }
 
 void UIRenderList::Walk(Transform* t, State st, size_t batch, bool isRoot) {
