@@ -6,7 +6,7 @@
 // triangles per frame. BM_StillFrame is what a frame in which nothing changed costs: the step, the scene
 // walk into the draw list and its fingerprint; nothing is drawn. BM_CoveredStillFrame is the same with the
 // level list open: an opaque full-screen panel over the level, alive behind it (what lies under the panel
-// is not walked).
+// is not walked; ui_walked counts the widgets the UI walk visited, ui_left_out whether it left canvases out).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
