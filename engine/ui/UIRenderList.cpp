@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -15,18 +16,6 @@
 namespace engine {
 
 namespace {
-
-Rect ScreenBox(const RectTransform& rt, const Canvas& root) {
-    Vector3 w[4];
-    rt.GetWorldCorners(w);
-    Vector2 lo = root.WorldToScreen(w[0]), hi = lo;
-    for (int i = 1; i < 4; ++i) {
-        Vector2 p = root.WorldToScreen(w[i]);
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
-    return Rect::MinMax(lo.x, lo.y, hi.x, hi.y);
-}
 
 Rect Intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
@@ -65,13 +54,31 @@ UIRenderList& UIRenderList::Current() {
     return list;
 }
 
-size_t UIRenderList::NewBatch(Canvas* canvas, const Canvas* root) {
+Vector2 UIRenderList::ToScreen(Vector3 world) const {
+    if (!screenCamera_) return {world.x, world.y};
+    Vector3 s = screenCamera_->WorldToScreenPoint(world);
+    return {s.x, s.y};
+}
+
+Rect UIRenderList::ScreenBox(const RectTransform& rt) const {
+    Vector3 w[4];
+    rt.GetWorldCorners(w);
+    Vector2 lo = ToScreen(w[0]), hi = lo;
+    for (int i = 1; i < 4; ++i) {
+        Vector2 p = ToScreen(w[i]);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return Rect::MinMax(lo.x, lo.y, hi.x, hi.y);
+}
+
+size_t UIRenderList::NewBatch(Canvas* canvas, const Canvas* root, int sortingLayer) {
     if (used_ == batches_.size()) batches_.emplace_back();
     if (used_ == keys_.size()) keys_.emplace_back();
     UICanvasBatch& b = batches_[used_];
     b.canvas = canvas;
     b.root = root;
-    b.sortingLayer = canvas->sortingLayerValue();
+    b.sortingLayer = sortingLayer;
     b.sortingOrder = canvas->sortingOrder;
     b.items.clear();
     keys_[used_] = {b.sortingLayer, b.sortingOrder, rootRank_, localBatch_++};
@@ -154,7 +161,11 @@ void UIRenderList::Build(Extent extent) {
         localBatch_ = 0;
         State st;
         st.root = r.canvas;
-        Walk(r.canvas->transform(), st, NewBatch(r.canvas, r.canvas), true);
+        // What Canvas::WorldToScreen does for every corner: a root in world space maps through its camera.
+        screenCamera_ = nullptr;
+        if (r.canvas->renderMode == RenderMode::WorldSpace)
+            if (Ref<Camera> cam = r.canvas->eventCamera()) screenCamera_ = cam.get();
+        Walk(r.canvas->transform(), st, NewBatch(r.canvas, r.canvas, r.layer), true);
         size_t batch = 0, item = 0;
         if (extent == Extent::Seen && FindCover(first, batch, item) &&
             (!covered || keys_[coverBatch_] < keys_[batch])) {
@@ -201,11 +212,12 @@ void UIRenderList::Walk(Transform* t, State st, size_t batch, bool isRoot) {
             }
             case ComponentKind::Canvas:
                 if (!isRoot && static_cast<Canvas*>(c)->overrideSorting)
-                    batch = NewBatch(static_cast<Canvas*>(c), st.root);
+                    batch = NewBatch(static_cast<Canvas*>(c), st.root,
+                                     static_cast<Canvas*>(c)->sortingLayerValue());
                 break;
             case ComponentKind::RectMask:
                 if (auto* rt = AsRectTransform(t)) {
-                    Rect box = ScreenBox(*rt, *st.root);
+                    Rect box = ScreenBox(*rt);
                     st.clip = st.clipped ? Intersect(st.clip, box) : box;
                     st.clipped = true;
                 }
@@ -224,7 +236,7 @@ void UIRenderList::Walk(Transform* t, State st, size_t batch, bool isRoot) {
             item.graphic = graphic;
             Vector3 w[4];
             rt->GetWorldCorners(w);
-            for (int i = 0; i < 4; ++i) item.corners[i] = st.root->WorldToScreen(w[i]);
+            for (int i = 0; i < 4; ++i) item.corners[i] = ToScreen(w[i]);
             item.alpha = st.alpha;
             item.clipped = st.clipped;
             item.clip = st.clip;

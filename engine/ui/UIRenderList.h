@@ -24,8 +24,10 @@
 
 namespace engine {
 
+class Camera;
 class Canvas;
 class Graphic;
+class RectTransform;
 class Transform;
 
 struct UIDrawItem {
@@ -83,7 +85,11 @@ private:
         auto operator<=>(const SortKey&) const = default;
     };
     void Walk(Transform* t, State state, size_t batch, bool isRoot);
-    size_t NewBatch(Canvas* canvas, const Canvas* root);
+    size_t NewBatch(Canvas* canvas, const Canvas* root, int sortingLayer);
+    // A world point of the root being walked on the screen (Canvas::WorldToScreen, with the root's camera
+    // looked up once per root instead of once per corner).
+    Vector2 ToScreen(Vector3 world) const;
+    Rect ScreenBox(const RectTransform& rt) const;
     void MarkRootsWithNestedSorting();
     // The highest widget among batches [first, used_) that certainly covers the screen; false if none.
     bool FindCover(size_t first, size_t& batch, size_t& item) const;
@@ -97,8 +103,9 @@ private:
     std::vector<RootCanvas> roots_;
     std::vector<size_t> rootsTopDown_;  // indices into roots_
     std::vector<UICanvasBatch> batches_;
-    std::vector<SortKey> keys_;          // per batch
-    int rootRank_ = 0, localBatch_ = 0;  // of the root being walked
+    std::vector<SortKey> keys_;             // per batch
+    int rootRank_ = 0, localBatch_ = 0;     // of the root being walked
+    const Camera* screenCamera_ = nullptr;  // of the root being walked: none maps a world point as it is
     std::vector<size_t> order_;
     size_t used_ = 0;
     bool leftOut_ = false;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectMask2D.h"
@@ -163,6 +164,32 @@ TEST_F(UIRenderListTest, CanvasesOfEqualSortingKeepTheirHierarchyOrderUnderAndOv
                 ElementsAre("LevelBack", "LevelButton", "Edge", "Hidden", "Panel", "Row", "Toast"));
     EXPECT_THAT(Drawn(UIRenderList::Extent::Seen), ElementsAre("Panel", "Row", "Toast"));
     EXPECT_EQ(TopHitAt({50, 50}), "Toast");
+}
+
+TEST_F(UIRenderListTest, AWorldSpaceCanvasMapsItsCornersThroughItsCamera) {
+    auto eye = Make("Camera");
+    eye->SetTag("MainCamera");
+    eye->transform()->SetPosition({1, 2, -10});
+    eye->AddComponent<Camera>()->orthographicSize = 5;
+    auto world = uitest::MakeCanvas("World", 20);
+    world->renderMode = RenderMode::WorldSpace;
+    world->transform()->SetLocalScale({0.01f, 0.01f, 1});
+    auto sign = Widget(world->transform(), "Sign", 10, 20, 200, 100);
+    Step(1);
+    UIRenderList& list = UIRenderList::Current();
+    list.Build(UIRenderList::Extent::Everything);
+    const UIDrawItem* found = nullptr;
+    for (const UICanvasBatch& b : list.batches())
+        for (const UIDrawItem& item : b.items)
+            if (item.graphic->gameObject() == sign.get()) found = &item;
+    ASSERT_NE(found, nullptr);
+    Vector3 w[4];
+    sign->GetComponent<RectTransform>()->GetWorldCorners(w);
+    for (int i = 0; i < 4; ++i) {
+        const Vector2 expected = world->WorldToScreen(w[i]);
+        EXPECT_TRUE(found->corners[i].Exactly(expected)) << i;
+        EXPECT_FALSE(found->corners[i].Exactly({w[i].x, w[i].y})) << i;  // the camera did map it
+    }
 }
 
 }  // namespace
