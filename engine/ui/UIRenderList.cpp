@@ -86,9 +86,9 @@ size_t UIRenderList::NewBatch(Canvas* canvas, const Canvas* root, int sortingLay
 }
 
 void UIRenderList::MarkRootsWithNestedSorting() {
+    // As the walk sees them: one being torn down at the end of this frame still draws in it.
     for (Canvas* c : Canvas::All()) {
-        if (!c->overrideSorting || !c->isActiveAndEnabled() || c->IsDestroyRequested() || c->isRootCanvas())
-            continue;
+        if (!c->overrideSorting || !c->isActiveAndEnabled() || c->isRootCanvas()) continue;
         const Canvas* root = c->rootCanvas();
         for (RootCanvas& r : roots_)
             if (r.canvas == root) r.nestedSorting = true;
