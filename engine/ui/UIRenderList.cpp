@@ -95,27 +95,29 @@ void UIRenderList::MarkRootsWithNestedSorting() {
     }
 }
 
-bool UIRenderList::FindCover(size_t first, size_t& batch, size_t& item) const {
+bool UIRenderList::CertainlyCovers(const UIDrawItem& it) const {
     const float width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
     if (width <= 0 || height <= 0) return false;
+    const Graphic& g = *it.graphic;
+    if (!it.raycastable || it.clipped || !g.paintsPlainRectangle()) return false;
+    // The same product the drawing makes of colour, tint and group alpha.
+    if ((g.color * g.tint()).a * it.alpha < 1) return false;
+    const Rect r = g.rectTransform()->rect();
+    if (r.width <= 0 || r.height <= 0) return false;
+    const Vector2 o = it.corners[0], s = it.corners[3] - o, t = it.corners[1] - o;
+    if (!((s.y == 0 && t.x == 0) || (s.x == 0 && t.y == 0))) return false;
+    const Vector2 far = o + s + t;
+    return std::min(o.x, far.x) <= 0 && std::min(o.y, far.y) <= 0 && std::max(o.x, far.x) >= width &&
+           std::max(o.y, far.y) >= height;
+}
+
+bool UIRenderList::FindCover(size_t first, size_t& batch, size_t& item) const {
     bool found = false;
     for (size_t b = first; b < used_; ++b) {
         if (found && keys_[b] < keys_[batch]) continue;
         const auto& items = batches_[b].items;
         for (size_t i = items.size(); i-- > 0;) {
-            const UIDrawItem& it = items[i];
-            const Graphic& g = *it.graphic;
-            if (!it.raycastable || it.clipped || !g.paintsPlainRectangle()) continue;
-            // The same product the drawing makes of colour, tint and group alpha.
-            if ((g.color * g.tint()).a * it.alpha < 1) continue;
-            const Rect r = g.rectTransform()->rect();
-            if (r.width <= 0 || r.height <= 0) continue;
-            const Vector2 o = it.corners[0], s = it.corners[3] - o, t = it.corners[1] - o;
-            if (!((s.y == 0 && t.x == 0) || (s.x == 0 && t.y == 0))) continue;
-            const Vector2 far = o + s + t;
-            if (std::min(o.x, far.x) > 0 || std::min(o.y, far.y) > 0 || std::max(o.x, far.x) < width ||
-                std::max(o.y, far.y) < height)
-                continue;
+            if (!CertainlyCovers(items[i])) continue;
             found = true;
             batch = b;
             item = i;
@@ -165,10 +167,32 @@ void UIRenderList::Build(Extent extent) {
         screenCamera_ = nullptr;
         if (r.canvas->renderMode == RenderMode::WorldSpace)
             if (Ref<Camera> cam = r.canvas->eventCamera()) screenCamera_ = cam.get();
-        Walk(r.canvas->transform(), st, NewBatch(r.canvas, r.canvas, r.layer), true);
         size_t batch = 0, item = 0;
-        if (extent == Extent::Seen && FindCover(first, batch, item) &&
-            (!covered || keys_[coverBatch_] < keys_[batch])) {
+        bool found = false;
+        if (extent == Extent::Seen && !r.nestedSorting) {
+            // One batch: walked backwards, it stops at its top-most cover and leaves what lies under it out.
+            walkingBack_ = true;
+            stopped_ = nestedMet_ = skipped_ = false;
+            batch = NewBatch(r.canvas, r.canvas, r.layer);
+            WalkBack(r.canvas->transform(), st, batch, true);
+            walkingBack_ = false;
+            auto& items = batches_[batch].items;
+            std::reverse(items.begin(), items.end());
+            if (nestedMet_) {
+                // A nested canvas sorting on its own the canvas list did not show yet: walk as a whole.
+                used_ = first;
+                localBatch_ = 0;
+            } else {
+                for (size_t i = 0; i < items.size(); ++i) items[i].graphic->SetDepth(static_cast<int>(i));
+                found = stopped_;
+                leftOut_ = leftOut_ || skipped_;
+            }
+        }
+        if (used_ == first) {
+            Walk(r.canvas->transform(), st, NewBatch(r.canvas, r.canvas, r.layer), true);
+            found = extent == Extent::Seen && FindCover(first, batch, item);
+        }
+        if (found && (!covered || keys_[coverBatch_] < keys_[batch])) {
             covered = true;
             coverBatch_ = batch;
             coverItem_ = item;
@@ -192,10 +216,12 @@ bool UIRenderList::CompleteAt(Vector2 p) const {
     return PointInQuad(p, it.corners) && it.graphic->Raycast(p);
 }
 
-void UIRenderList::Walk(Transform* t, State st, size_t batch, bool isRoot) {
+// The node's own part of the walk: its groups, masks and nested canvas fold into the state; its graphic,
+// if any. False when the node is not walked (inactive or going away).
+bool UIRenderList::Enter(Transform* t, State& st, size_t& batch, bool isRoot, Graphic*& graphic) {
     GameObject* g = t->gameObject();
-    if (!g->activeSelf() || g->IsDestroyRequested()) return;
-    Graphic* graphic = nullptr;
+    if (!g->activeSelf() || g->IsDestroyRequested()) return false;
+    graphic = nullptr;
     for (Component* c : g->components()) {
         if (!c->enabled()) continue;
         switch (c->kind()) {
@@ -211,9 +237,14 @@ void UIRenderList::Walk(Transform* t, State st, size_t batch, bool isRoot) {
                 break;
             }
             case ComponentKind::Canvas:
-                if (!isRoot && static_cast<Canvas*>(c)->overrideSorting)
+                if (!isRoot && static_cast<Canvas*>(c)->overrideSorting) {
+                    if (walkingBack_) {
+                        nestedMet_ = true;  // the backward walk keeps one batch: this root walks forward
+                        break;
+                    }
                     batch = NewBatch(static_cast<Canvas*>(c), st.root,
                                      static_cast<Canvas*>(c)->sortingLayerValue());
+                }
                 break;
             case ComponentKind::RectMask:
                 if (auto* rt = AsRectTransform(t)) {
@@ -230,23 +261,52 @@ void UIRenderList::Walk(Transform* t, State st, size_t batch, bool isRoot) {
                 break;
         }
     }
-    if (graphic && !graphic->IsDestroyRequested()) {
-        if (auto* rt = AsRectTransform(t)) {
-            UIDrawItem item;
-            item.graphic = graphic;
-            Vector3 w[4];
-            rt->GetWorldCorners(w);
-            for (int i = 0; i < 4; ++i) item.corners[i] = ToScreen(w[i]);
-            item.alpha = st.alpha;
-            item.clipped = st.clipped;
-            item.clip = st.clip;
-            item.raycastable = graphic->raycastTarget && st.blocks;
-            auto& items = batches_[batch].items;
-            graphic->SetDepth(static_cast<int>(items.size()));
-            items.push_back(item);
-        }
+    return true;
+}
+
+// Appends the node's widget to the batch; whether it made one.
+bool UIRenderList::Emit(Transform* t, Graphic* graphic, const State& st, size_t batch) {
+    if (!graphic || graphic->IsDestroyRequested()) return false;
+    auto* rt = AsRectTransform(t);
+    if (!rt) return false;
+    UIDrawItem item;
+    item.graphic = graphic;
+    Vector3 w[4];
+    rt->GetWorldCorners(w);
+    for (int i = 0; i < 4; ++i) item.corners[i] = ToScreen(w[i]);
+    item.alpha = st.alpha;
+    item.clipped = st.clipped;
+    item.clip = st.clip;
+    item.raycastable = graphic->raycastTarget && st.blocks;
+    batches_[batch].items.push_back(item);
+    return true;
+}
+
+void UIRenderList::Walk(Transform* t, State st, size_t batch, bool isRoot) {
+    Graphic* graphic = nullptr;
+    if (!Enter(t, st, batch, isRoot, graphic)) return;
+    if (Emit(t, graphic, st, batch)) {
+        auto& items = batches_[batch].items;
+        graphic->SetDepth(static_cast<int>(items.size() - 1));
     }
     for (Transform* child : t->children()) Walk(child, st, batch, false);
+}
+
+// The drawing order backwards (children last to first, then the node itself), so the top-most widget that
+// covers the screen is met before everything under it; the walk stops there.
+void UIRenderList::WalkBack(Transform* t, State st, size_t batch, bool isRoot) {
+    Graphic* graphic = nullptr;
+    if (!Enter(t, st, batch, isRoot, graphic) || nestedMet_) return;
+    const auto& children = t->children();
+    for (size_t i = children.size(); i-- > 0;) {
+        WalkBack(children[i], st, batch, false);
+        if (nestedMet_) return;
+        if (stopped_) {
+            skipped_ = skipped_ || i > 0 || graphic;  // earlier siblings, or this node's own widget
+            return;
+        }
+    }
+    if (Emit(t, graphic, st, batch) && CertainlyCovers(batches_[batch].items.back())) stopped_ = true;
 }
 
 void UIRenderList::Raycast(Vector2 p, std::vector<RaycastResult>& results) const {

@@ -6,11 +6,12 @@
 // The event system builds it before finding what is under the pointer; the front-ends before drawing.
 //
 // What lies under a cover is not walked: root canvases are walked from the top of the drawing order down,
-// and once a walked widget certainly covers the screen (a plain-colour image, opaque after its colour,
-// tint and group alpha, unclipped, its axis-aligned corners containing the whole screen, and reachable by
-// the pointer) the root canvases wholly below it are left out. A root canvas that holds a nested canvas
-// sorting on its own is always walked (that canvas may sort above the cover). Nothing that is drawn or
-// hit on top changes; Build(Extent::Everything) walks every canvas for callers that want every widget.
+// each backwards (last child first), and once a walked widget certainly covers the screen (a plain-colour
+// image, opaque after its colour, tint and group alpha, unclipped, its axis-aligned corners containing the
+// whole screen, and reachable by the pointer) the rest of its canvas and the root canvases wholly below it
+// are left out. A root canvas that holds a nested canvas sorting on its own is walked whole, in order
+// (that canvas may sort above the cover). Nothing that is drawn or hit on top changes;
+// Build(Extent::Everything) walks every canvas for callers that want every widget.
 //
 //   UIRenderList& list = UIRenderList::Current();
 //   list.Build();
@@ -84,7 +85,11 @@ private:
         int layer = 0, order = 0, rootRank = 0, local = 0;
         auto operator<=>(const SortKey&) const = default;
     };
+    bool Enter(Transform* t, State& state, size_t& batch, bool isRoot, Graphic*& graphic);
+    bool Emit(Transform* t, Graphic* graphic, const State& state, size_t batch);
     void Walk(Transform* t, State state, size_t batch, bool isRoot);
+    void WalkBack(Transform* t, State state, size_t batch, bool isRoot);
+    bool CertainlyCovers(const UIDrawItem& item) const;
     size_t NewBatch(Canvas* canvas, const Canvas* root, int sortingLayer);
     // A world point of the root being walked on the screen (Canvas::WorldToScreen, with the root's camera
     // looked up once per root instead of once per corner).
@@ -108,6 +113,8 @@ private:
     const Camera* screenCamera_ = nullptr;  // of the root being walked: none maps a world point as it is
     std::vector<size_t> order_;
     size_t used_ = 0;
+    // The backward walk of a root: going, stopped at a cover, met a nested sorting canvas, left nodes out.
+    bool walkingBack_ = false, stopped_ = false, nestedMet_ = false, skipped_ = false;
     bool leftOut_ = false;
     size_t coverBatch_ = 0, coverItem_ = 0;  // the cover, when leftOut_
 };

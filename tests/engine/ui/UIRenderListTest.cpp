@@ -192,4 +192,42 @@ TEST_F(UIRenderListTest, AWorldSpaceCanvasMapsItsCornersThroughItsCamera) {
     }
 }
 
+// The level's widgets and its menu in one canvas: walked from the top down, the canvas stops at the menu's
+// panel and what lies under it in the same canvas is left out too.
+TEST_F(UIRenderListTest, InsideOneCanvasWhatLiesUnderTheCoverIsLeftOut) {
+    level->gameObject()->SetActive(false);
+    menu->gameObject()->SetActive(false);
+    auto screen = uitest::MakeCanvas("Screen", 0);
+    Widget(screen->transform(), "Back", 0, 0, 540, 900);
+    auto hud = Widget(screen->transform(), "Hud", 0, 0, 540, 960, false);
+    Widget(hud->transform(), "Score", 10, 10, 100, 50);
+    Widget(hud->transform(), "Edge", -50, 100, 100, 100);  // reaches past the screen's left edge
+    auto popups = Widget(screen->transform(), "Popups", 0, 0, 540, 960, false);
+    Widget(popups->transform(), "Hint", 300, 300, 50, 50);
+    auto sheet = Widget(popups->transform(), "Sheet", 0, 0, 540, 960);
+    Widget(sheet->transform(), "Row", 100, 100, 100, 50);
+    Widget(screen->transform(), "Toast", 0, 0, 100, 100);
+    Step(1);
+    EXPECT_THAT(Drawn(UIRenderList::Extent::Everything),
+                ElementsAre("Back", "Score", "Edge", "Hint", "Sheet", "Row", "Toast"));
+    EXPECT_THAT(Drawn(UIRenderList::Extent::Seen), ElementsAre("Sheet", "Row", "Toast"));
+    EXPECT_TRUE(UIRenderList::Current().leftOutUnderCover());
+    EXPECT_EQ(TopHitAt({150, 125}), "Row");
+    EXPECT_EQ(TopHitAt({50, 50}), "Toast");
+    EXPECT_EQ(TopHitAt({310, 310}), "Sheet");
+    EXPECT_EQ(TopHitAt({-20, 150}), "Edge");
+    std::vector<std::string> names;
+    for (const RaycastResult& r : EventSystem::current()->RaycastAll({20, 20}))
+        names.push_back(r.gameObject->name());
+    EXPECT_THAT(names, ElementsAre("Toast", "Sheet", "Score", "Back"));
+
+    // Widgets keep their places in the drawing order of what is walked.
+    Drawn(UIRenderList::Extent::Seen);
+    EXPECT_EQ(sheet->GetComponent<Image>()->depth(), 0);
+    sheet->GetComponent<Image>()->color.a = 0.5f;  // no longer a cover: everything again
+    EXPECT_EQ(Drawn(UIRenderList::Extent::Seen), Drawn(UIRenderList::Extent::Everything));
+    EXPECT_FALSE(UIRenderList::Current().leftOutUnderCover());
+    EXPECT_EQ(sheet->GetComponent<Image>()->depth(), 4);
+}
+
 }  // namespace
