@@ -10,6 +10,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/ShapeRasterizer.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -110,7 +111,10 @@ void DrawListBuilder::Build(DrawList& list, int width, int height) {
     frame_ = {0, 0, list.width(), list.height()};
     list.Fill(frame_, Color::black());
     UIRenderList& ui = UIRenderList::Current();
-    ui.Build();
+    // The UI leaves out what lies under a widget covering the screen; FindCover then finds that widget or
+    // one above it. A frame of another size than the screen is walked whole.
+    const bool screenSized = width == Screen::width() && height == Screen::height();
+    ui.Build(screenSized ? UIRenderList::Extent::Seen : UIRenderList::Extent::Everything);
     const Cover cover = FindCover(ui);
     stats_.covered = cover.found;
     if (!cover.found)

@@ -6,7 +6,7 @@
 // triangles per frame. BM_StillFrame is what a frame in which nothing changed costs: the step, the scene
 // walk into the draw list and its fingerprint; nothing is drawn. BM_CoveredStillFrame is the same with the
 // level list open: an opaque full-screen panel over the level, alive behind it (what lies under the panel
-// is not walked).
+// is not walked; ui_walked counts the widgets the UI walk visited, ui_left_out whether it left canvases out).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
@@ -35,6 +35,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UIRenderList.h"
 #include "game/InitMgr.h"
 #include "game/autoplay/AutoplayRun.h"
 #include "sdk/ads/AdMediation.h"
@@ -180,6 +181,9 @@ void StillFrame(benchmark::State& state, Scene scene) {
     }
     state.counters["frames_drawn"] = changed;
     state.counters["commands"] = static_cast<double>(world.frame->drawList().commands().size());
+    // Widgets the last UI walk visited (under a full-screen cover only what lies above it).
+    state.counters["ui_walked"] = static_cast<double>(UIRenderList::Current().widgetCount());
+    state.counters["ui_left_out"] = UIRenderList::Current().leftOutUnderCover();
 }
 void BM_StillFrame(benchmark::State& state) {
     StillFrame(state, Scene::StillLevel);

@@ -197,6 +197,19 @@ void TableView::Refresh() {
         last = static_cast<int>(std::lower_bound(tops_.begin(), tops_.end(), bottom) - tops_.begin()) - 1;
         last = std::min(last, rowCount() - 1);
     }
+    // A list that did not scroll already shows exactly these rows: nothing to recycle or ask for.
+    const size_t shown = last >= first ? static_cast<size_t>(last - first + 1) : 0;
+    if (visible_.size() == shown &&
+        (shown == 0 || (visible_.begin()->first == first && visible_.rbegin()->first == last))) {
+        bool alive = true;
+        for (const auto& entry : visible_) alive = alive && static_cast<bool>(entry.second);
+        if (alive) {
+            firstVisible_ = shown ? first : 0;
+            visibleCount_ = static_cast<int>(shown);
+            refreshing_ = false;
+            return;
+        }
+    }
     std::vector<int> leaving;
     for (const auto& [row, cell] : visible_)
         if (row < first || row > last || !cell) leaving.push_back(row);

@@ -38,6 +38,9 @@ struct State {
     std::vector<Touch> touches;
     int mouseFinger = -1;  // the finger that drives mouse button 0
     bool simulateMouse = true;
+    // A real mouse (not the one touches simulate) has reported something this run: the pointer stays on
+    // the screen between presses.
+    bool mouseSeen = false;
     Axis horizontal, vertical;
     Gyroscope gyro;
 
@@ -125,6 +128,8 @@ void ReleaseEverything(State& s) {
 
 void Apply(State& s, const InputEvent& e) {
     using K = InputEvent::Kind;
+    if (e.kind == K::PointerMove || e.kind == K::PointerDown || e.kind == K::PointerUp || e.kind == K::Scroll)
+        s.mouseSeen = true;
     switch (e.kind) {
         case K::PointerMove:
             s.mouse = e.position;
@@ -253,6 +258,7 @@ void Input::EnsureInstalled() {
             st.observers.clear();
             st.gyro = Gyroscope();
             st.simulateMouse = true;
+            st.mouseSeen = false;
             st.installedOn = nullptr;
         });
     }
@@ -319,6 +325,11 @@ Touch Input::GetTouch(int index) {
 const std::vector<Touch>& Input::touches() {
     return Read().touches;
 }
+bool Input::pointerPresent() {
+    const State& s = Read();
+    return s.mouseSeen || s.mouseFinger >= 0;
+}
+
 bool Input::simulateMouseWithTouches() {
     return Read().simulateMouse;
 }

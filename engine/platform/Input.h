@@ -75,6 +75,10 @@ public:
     static Vector2 mousePositionDelta();  // moved since the previous frame
     static Vector2 mouseScrollDelta();
     static bool mousePresent() { return true; }
+    // Whether the pointer is somewhere on the screen: a real mouse has reported anything this run, or a
+    // finger drives the pointer now (simulateMouseWithTouches). A touch screen between touches has none;
+    // the frame a finger lifts reads false here and up in GetMouseButtonUp(0).
+    static bool pointerPresent();
 
     static int touchCount();
     static Touch GetTouch(int index);  // a default Touch for an index out of range

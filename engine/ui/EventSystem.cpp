@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/UIRenderList.h"
@@ -97,8 +98,16 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) {
 
 void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results) {
     UIRenderList& list = UIRenderList::Current();
-    list.Build();
+    list.Build(UIRenderList::Extent::Everything);
     list.Raycast(data.position, results);
+}
+
+void EventSystem::RaycastTop(Vector2 position, std::vector<RaycastResult>& results) {
+    UIRenderList& list = UIRenderList::Current();
+    list.Build();
+    // Off the cover (a pointer beyond the screen's edge) what lies under it could be hit: walk it all.
+    if (!list.CompleteAt(position)) list.Build(UIRenderList::Extent::Everything);
+    list.Raycast(position, results);
 }
 
 void EventSystem::Process() {
@@ -111,7 +120,16 @@ void EventSystem::Process() {
     p.button = PointerEventData::InputButton::Left;
     p.used = false;
 
-    RaycastAll(p, hits_);
+    // A touch screen has no pointer between touches: nothing is under it, so there is nothing to look
+    // for. The frame a finger lifts still looks, so its release and click land where it was. The canvases
+    // are laid out either way: game code reads their rectangles whether or not anything is looked for.
+    const bool present = Input::pointerPresent();
+    if (present || Input::GetMouseButtonUp(0)) {
+        RaycastTop(p.position, hits_);
+    } else {
+        Canvas::UpdateCanvases();
+        hits_.clear();
+    }
     p.pointerCurrentRaycast = hits_.empty() ? RaycastResult{} : hits_.front();
     GameObject* over = p.pointerCurrentRaycast.gameObject.get();
 
@@ -122,7 +140,8 @@ void EventSystem::Process() {
                                         [&](IUpdateSelectedHandler& h) { h.OnUpdateSelected(data); });
     }
     ProcessPress(Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0), over);
-    HandlePointerExitAndEnter(over);
+    // A lifted finger leaves what it was over (a mouse stays where it is and keeps its hover).
+    HandlePointerExitAndEnter(present ? over : nullptr);
     ProcessDrag();
     if (p.IsScrolling()) {
         GameObject* target = GetEventHandler<IScrollHandler>(over);

@@ -8,7 +8,9 @@
 // potential drag; on a release, up to what took the press, then click when the release is over the same
 // click target and no drag began; enter and exit as the top-most hit changes; begin-drag once the pointer
 // moved more than pixelDragThreshold while pressed, then drag every frame it moves (a drag ends the
-// press's eligibility for a click); the scroll wheel to the nearest scroll handler.
+// press's eligibility for a click); the scroll wheel to the nearest scroll handler. A touch screen has no
+// pointer between touches (Input::pointerPresent): nothing is looked for then, and a lifted finger leaves
+// what it was over once its release is delivered.
 //
 //   if (EventSystem::current()->IsPointerOverGameObject()) return;   // the UI took this touch
 //   auto hits = EventSystem::current()->RaycastAll(Input::mousePosition());
@@ -39,7 +41,8 @@ public:
 
     // Whether the pointer is over a UI widget it can reach (as of this frame's input step).
     bool IsPointerOverGameObject() const;
-    // Every reachable widget under a screen point, top-most first (lays the UI out first).
+    // Every reachable widget under a screen point, top-most first (lays the UI out and walks every canvas,
+    // also those under a full-screen cover).
     std::vector<RaycastResult> RaycastAll(Vector2 screenPosition);
     void RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results);
 
@@ -56,6 +59,9 @@ private:
     void ProcessPress(bool pressed, bool released, GameObject* over);
     void ProcessDrag();
     void HandlePointerExitAndEnter(GameObject* newEnter);
+    // The widgets under the point from the top-most down to the first that covers the screen (what the
+    // pointer events need; what lies under a full-screen cover is not walked).
+    void RaycastTop(Vector2 position, std::vector<RaycastResult>& results);
 
     PointerEventData pointer_;
     Ref<GameObject> selected_;

@@ -37,8 +37,13 @@ public:
     // After the event system found the point inside this widget's rectangle: whether it counts as a hit
     // (an image can ignore its transparent pixels).
     virtual bool Raycast(Vector2 screenPoint) const;
+    // Whether it paints every point of its rectangle in its own colour (x tint x group alpha) and catches
+    // the pointer all over it (a plain-colour image): what the UI walk may treat as covering what is under
+    // it.
+    virtual bool paintsPlainRectangle() const { return false; }
 
-    // Position in the last UI pass's drawing order (-1 when it was not drawn).
+    // Position in its canvas's drawing order as of the last UI walk that reached it (-1 before any did;
+    // what lies under a full-screen cover is not walked and keeps its last position).
     int depth() const { return depth_; }
     void SetDepth(int d) { depth_ = d; }
 

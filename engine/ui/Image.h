@@ -47,6 +47,8 @@ public:
     bool InFilledPart(Vector2 normalized) const;
 
     bool Raycast(Vector2 screenPoint) const override;
+    // No sprite (so no transparent texels) and not filled: the whole rectangle in the image's colour.
+    bool paintsPlainRectangle() const override { return !activeSprite() && type != Type::Filled; }
     static void Bind(ComponentBinder<Image>& b);
 };
 

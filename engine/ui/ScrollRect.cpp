@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/ComponentBinder.h"
@@ -43,15 +44,58 @@ RectTransform* ScrollRect::viewRect() const {
     return AsRectTransform(transform());
 }
 
+ScrollRect::Link::Link(const Transform& t) : transform(&t) {
+    const Vector3 p = t.localPosition(), s = t.localScale();
+    const Quaternion r = t.localRotation();
+    const float v[10] = {p.x, p.y, p.z, r.x, r.y, r.z, r.w, s.x, s.y, s.z};
+    std::memcpy(values, v, sizeof values);
+}
+
+bool ScrollRect::Link::SameAs(const Link& o) const {
+    return transform == o.transform && std::memcmp(values, o.values, sizeof values) == 0;
+}
+
+bool ScrollRect::BoundsInputsUnchanged(const RectTransform& view) const {
+    const BoundsInputs& in = boundsFrom_;
+    if (!boundsKnown_ || in.content != content.get() || in.view != &view) return false;
+    if (!(content->rect() == in.contentRect) || !(view.rect() == in.viewRect) ||
+        !content->pivot().Exactly(in.contentPivot))
+        return false;
+    size_t i = 0;
+    for (const Transform* start :
+         {static_cast<const Transform*>(content.get()), static_cast<const Transform*>(&view)})
+        for (const Transform* t = start; t; t = t->parent(), ++i)
+            if (i == in.chains.size() || !in.chains[i].SameAs(Link(*t))) return false;
+    return i == in.chains.size();
+}
+
+void ScrollRect::RecordBoundsInputs(const RectTransform& view) {
+    BoundsInputs& in = boundsFrom_;
+    in.content = content.get();
+    in.view = &view;
+    in.contentRect = content->rect();
+    in.viewRect = view.rect();
+    in.contentPivot = content->pivot();
+    in.chains.clear();
+    for (const Transform* start :
+         {static_cast<const Transform*>(content.get()), static_cast<const Transform*>(&view)})
+        for (const Transform* t = start; t; t = t->parent()) in.chains.emplace_back(*t);
+    boundsKnown_ = true;
+}
+
 void ScrollRect::UpdateBounds() {
     RectTransform* view = viewRect();
     if (!view) return;
+    // The bounds are a function of these inputs alone: the same inputs give the same bounds.
+    if (content && BoundsInputsUnchanged(*view)) return;
     Rect vr = view->rect();
     viewBounds_ = Bounds(Vector3(vr.center()), Vector3(vr.size()));
     if (!content) {
+        boundsKnown_ = false;
         contentBounds_ = Bounds();
         return;
     }
+    RecordBoundsInputs(*view);
     Vector3 corners[4];
     content->GetWorldCorners(corners);
     Vector3 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), 0};

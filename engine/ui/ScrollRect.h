@@ -11,6 +11,8 @@
 //   scroll->SetVerticalNormalizedPosition(1);          // top
 //
 // Runs in real (unscaled) time, like the rest of the UI.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/render/Bounds.h"
@@ -75,6 +77,25 @@ private:
     bool LocalCursor(const PointerEventData& e, Vector2& local) const;
     void UpdatePrevData();
 
+    // What the last UpdateBounds computed from: the two rectangles and every transform's local values
+    // up both parent chains. A still list finds them all as they were and keeps its bounds.
+    struct Link {
+        const Transform* transform = nullptr;
+        float values[10] = {};  // local position, rotation, scale
+        explicit Link(const Transform& t);
+        bool SameAs(const Link& o) const;  // the same transform with bit-identical values
+    };
+    struct BoundsInputs {
+        const RectTransform *content = nullptr, *view = nullptr;
+        Rect contentRect, viewRect;
+        Vector2 contentPivot;
+        std::vector<Link> chains;  // content up to the root, then the view up to the root
+    };
+    bool BoundsInputsUnchanged(const RectTransform& view) const;
+    void RecordBoundsInputs(const RectTransform& view);
+
+    BoundsInputs boundsFrom_;
+    bool boundsKnown_ = false;
     Bounds contentBounds_, viewBounds_, prevContentBounds_, prevViewBounds_;
     Vector2 prevPosition_;
     Vector2 pointerStartLocal_, contentStartPosition_;

@@ -18,6 +18,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIRenderList.h"
 #include "tests/engine/ui/UITestSupport.h"
 
 using namespace engine;
@@ -211,6 +212,71 @@ TEST_F(SoftwareRendererTest, OnlyAnOpaquePlainFullFramePanelHidesTheWorldFromThe
         panel->SetActive(false);
         label->SetActive(false);
     }
+}
+
+// Under a menu that covers the screen the level's canvas is not even walked; the frame is the one a walk
+// of every canvas draws, and a canvas of the level that sorts above the menu still shows.
+TEST_F(SoftwareRendererTest, WhatTheUIWalkLeavesOutUnderACoverChangesNoPixel) {
+    SpriteAt({0, 0, 0}, Color::red());
+    auto level = uitest::MakeCanvas("Level", 0);
+    uitest::Widget(level->transform(), "LevelBack", 0, 0, 540, 960)->GetComponent<Image>()->color =
+        Color::red();
+    uitest::Widget(level->transform(), "LevelButton", 100, 100, 100, 50);
+    auto menu = uitest::MakeCanvas("Menu", 5);
+    uitest::Widget(menu->transform(), "Panel", 0, 0, 540, 960)->GetComponent<Image>()->color = Color::blue();
+    uitest::Widget(menu->transform(), "Title", 200, 800, 100, 50)->GetComponent<Image>()->color =
+        Color::green();
+    renderer.Render(frame);
+    ASSERT_TRUE(renderer.stats().covered);
+    EXPECT_TRUE(UIRenderList::Current().leftOutUnderCover());
+    const uint64_t shown = renderer.drawList().Fingerprint();
+    const std::vector<uint32_t> pixels = frame.pixels;
+
+    // A canvas of its own inside the level (empty for now) makes the level's root walked as a whole.
+    auto holder = uitest::Widget(level->transform(), "BadgeCanvas", 0, 0, 540, 960, false);
+    auto badges = holder->AddComponent<Canvas>();
+    badges->overrideSorting = true;
+    badges->sortingOrder = 10;
+    renderer.Render(frame);
+    EXPECT_FALSE(UIRenderList::Current().leftOutUnderCover());
+    EXPECT_EQ(renderer.drawList().Fingerprint(), shown);
+    EXPECT_EQ(frame.pixels, pixels);
+
+    uitest::Widget(holder->transform(), "Badge", 400, 800, 40, 40)->GetComponent<Image>()->color =
+        Color::white();
+    EXPECT_EQ(Rgb(Draw(420, 820)), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(frame.At(270, 480)), 0x0000FFu);
+}
+
+// The same with the level's widgets and the menu in one canvas: the walk stops at the menu's panel.
+TEST_F(SoftwareRendererTest, WhatTheUIWalkLeavesOutInsideACanvasChangesNoPixel) {
+    SpriteAt({0, 0, 0}, Color::red());
+    auto screen = uitest::MakeCanvas("Screen", 0);
+    uitest::Widget(screen->transform(), "LevelButton", 100, 100, 100, 50)->GetComponent<Image>()->color =
+        Color::red();
+    auto menu = uitest::Widget(screen->transform(), "Menu", 0, 0, 540, 960, false);
+    uitest::Widget(menu->transform(), "Panel", 0, 0, 540, 960)->GetComponent<Image>()->color = Color::blue();
+    uitest::Widget(menu->transform(), "Title", 200, 800, 100, 50)->GetComponent<Image>()->color =
+        Color::green();
+    renderer.Render(frame);
+    ASSERT_TRUE(renderer.stats().covered);
+    EXPECT_TRUE(UIRenderList::Current().leftOutUnderCover());
+    EXPECT_EQ(renderer.stats().widgets, 2);
+    const uint64_t shown = renderer.drawList().Fingerprint();
+    const std::vector<uint32_t> pixels = frame.pixels;
+    EXPECT_EQ(Rgb(frame.At(250, 820)), 0x00FF00u);
+    EXPECT_EQ(Rgb(frame.At(150, 125)), 0x0000FFu);
+
+    // An (empty) canvas of its own inside makes the canvas walked as a whole: the same frame.
+    auto holder = uitest::Widget(screen->transform(), "BadgeCanvas", 0, 0, 540, 960, false);
+    holder->transform()->SetAsFirstSibling();
+    auto badges = holder->AddComponent<Canvas>();
+    badges->overrideSorting = true;
+    badges->sortingOrder = 10;
+    renderer.Render(frame);
+    EXPECT_FALSE(UIRenderList::Current().leftOutUnderCover());
+    EXPECT_EQ(renderer.drawList().Fingerprint(), shown);
+    EXPECT_EQ(frame.pixels, pixels);
 }
 
 TEST_F(SoftwareRendererTest, FilledSlicedAndTextWidgets) {

@@ -119,6 +119,18 @@ TEST_F(TableViewTest, OnlyVisibleRowsGetCellsNumberedBeforeTheyShow) {
     EXPECT_EQ(source->countCalls, 1);
 }
 
+TEST_F(TableViewTest, AStillListAsksForNothingUntilACellIsGone) {
+    log.clear();
+    Step(5);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(table->visibleRowCount(), 4);
+    Object::Destroy(table->CellAtRow(2)->gameObject());
+    Step(2);  // torn down at the end of the frame; the next frame asks for row 2 again
+    EXPECT_THAT(log, ElementsAre("row 2 shown"));
+    ASSERT_TRUE(table->CellAtRow(2));
+    EXPECT_EQ(CellTop(2), 200);
+}
+
 TEST_F(TableViewTest, ScrollingRecyclesCellsUnderTheIdentifierTheyWereHandedOutAs) {
     log.clear();
     table->SetScrollY(75);  // rows 1 (half) to 5 (half)

@@ -91,6 +91,66 @@ TEST_F(EventSystemTest, PressAndReleaseInsideClicks) {
     EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject());
 }
 
+// An image that counts how often the event system asks it whether the pointer hits it.
+class CountingImage : public Image {
+public:
+    mutable int asked = 0;
+    bool Raycast(Vector2 p) const override {
+        ++asked;
+        return Image::Raycast(p);
+    }
+};
+
+TEST_F(EventSystemTest, ATouchScreenHasNoPointerBetweenTouches) {
+    auto button = Widget(canvas->transform(), "Button", 100, 100, 100, 50, false);
+    auto image = button->AddComponent<CountingImage>();
+    Record(button);
+    Step(3);  // no finger has landed yet: nothing to look for
+    EXPECT_EQ(image->asked, 0);
+    EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject());
+
+    const Vector2 at{150, 125};
+    ScriptedInput script;
+    script.At(1, InputEvent::Touch(InputEvent::Kind::TouchBegan, 0, at))
+        .At(2, InputEvent::Touch(InputEvent::Kind::TouchMoved, 0, at + Vector2{2, 0}))
+        .At(3, InputEvent::Touch(InputEvent::Kind::TouchEnded, 0, at + Vector2{2, 0}));
+    Step(2);
+    EXPECT_THAT(log, ElementsAre("Button:Down", "Button:Enter"));
+    EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject());
+    // The lift: the release and click land where the finger was, then it leaves.
+    Step(1);
+    EXPECT_THAT(log, ElementsAre("Button:Down", "Button:Enter", "Button:Up", "Button:Click", "Button:Exit"));
+    EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject());
+    const int asked = image->asked;
+    Step(5);
+    EXPECT_EQ(image->asked, asked);
+    EXPECT_EQ(log.size(), 5u);
+
+    // A tap inside one frame is a whole click; the finger never stays over the button, so no enter.
+    ScriptedInput tap;
+    tap.At(1, InputEvent::Touch(InputEvent::Kind::TouchBegan, 0, at))
+        .At(1, InputEvent::Touch(InputEvent::Kind::TouchEnded, 0, at));
+    Step(2);
+    EXPECT_THAT(std::vector<std::string>(log.begin() + 5, log.end()),
+                ElementsAre("Button:Down", "Button:Up", "Button:Click"));
+    EXPECT_FALSE(EventSystem::current()->IsPointerOverGameObject());
+}
+
+TEST_F(EventSystemTest, AMouseKeepsItsHoverAndIsLookedForEveryFrame) {
+    auto button = Widget(canvas->transform(), "Button", 100, 100, 100, 50, false);
+    auto image = button->AddComponent<CountingImage>();
+    Record(button);
+    ScriptedInput script;
+    script.Click(1, {150, 125});
+    Step(2);
+    EXPECT_THAT(log, ElementsAre("Button:Down", "Button:Enter", "Button:Up", "Button:Click"));
+    const int asked = image->asked;
+    Step(3);
+    EXPECT_EQ(image->asked, asked + 3);
+    EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject());
+    EXPECT_EQ(log.size(), 4u);
+}
+
 TEST_F(EventSystemTest, ReleaseOutsideDoesNotClick) {
     auto button = Widget(canvas->transform(), "Button", 100, 100, 100, 50);
     Record(button);

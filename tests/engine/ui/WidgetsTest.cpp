@@ -2,6 +2,8 @@
 // content within its limits, elastic over-pull and spring back, inertia.
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
@@ -188,6 +190,66 @@ TEST_F(ScrollRectTest, NormalizedPositionMovesTheContent) {
     EXPECT_NEAR(values[0].y, 0.25f, 1e-4f);
     Step();
     EXPECT_EQ(values.size(), 1u);  // nothing moved: no report
+}
+
+// A list that does not move keeps the bounds it computed; whatever they are made of, changed by anyone,
+// gives the bounds a fresh computation gives.
+TEST_F(ScrollRectTest, AStillListKeepsItsBoundsAndSeesEveryChangeTheyDependOn) {
+    RectTransform* view = scroll->viewRect();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        size_t reports;
+    };
+    const Case cases[] = {
+        {"content moved by hand",
+         [&] {
+             content->SetAnchoredPosition({0, 50});
+         },
+         1},
+        {"content turned",
+         [&] {
+             content->SetLocalEulerAngles({0, 0, 10});
+         },
+         1},
+        {"content scaled",
+         [&] {
+             content->SetLocalScale({1, 1.5f, 1});
+         },
+         1},
+        {"content taller",
+         [&] {
+             content->SetSizeDelta({0, 700});
+         },
+         1},
+        {"view resized",
+         [&] {
+             view->SetSizeDelta({200, 150});
+         },
+         1},
+        {"view moved (content with it)",
+         [&] {
+             view->SetAnchoredPosition({120, 90});
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Step(3);
+        values.clear();
+        c.change();
+        Step();
+        auto witness = GameObject::Create("Witness")->AddComponent<ScrollRect>();
+        witness->content = Ref<RectTransform>(content);
+        witness->viewport = Ref<RectTransform>(view);
+        witness->UpdateBounds();
+        const Bounds kept = scroll->contentBounds(), fresh = witness->contentBounds();
+        EXPECT_TRUE(kept.center.Exactly(fresh.center) && kept.extents.Exactly(fresh.extents));
+        EXPECT_TRUE(scroll->viewBounds().center.Exactly(witness->viewBounds().center));
+        EXPECT_TRUE(scroll->viewBounds().extents.Exactly(witness->viewBounds().extents));
+        EXPECT_EQ(values.size(), c.reports);  // a change of the bounds is reported once
+        witness->gameObject()->SetActive(false);
+    }
 }
 
 TEST_F(ScrollRectTest, WheelScrollsAStepPerNotch) {
