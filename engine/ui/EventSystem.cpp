@@ -133,7 +133,7 @@ void EventSystem::Process() {
     p.pointerCurrentRaycast = hits_.empty() ? RaycastResult{} : hits_.front();
     GameObject* over = p.pointerCurrentRaycast.gameObject.get();
 
-    if (selected_ && selected_->activeInHierarchy()) {
+    if (selected_ && selected_->activeInHierarchy() && SelectionUpdates()) {
         BaseEventData data;
         data.selectedObject = selected_;
         Execute<IUpdateSelectedHandler>(selected_.get(),
@@ -147,6 +147,19 @@ void EventSystem::Process() {
         GameObject* target = GetEventHandler<IScrollHandler>(over);
         Execute<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(p); });
     }
+}
+
+bool EventSystem::SelectionUpdates() {
+    // A component removed or disabled since can only answer less; Execute checks what still answers.
+    const uint64_t version = GameObject::structureVersion();
+    if (updatesKnownFor_ != selected_ || updatesKnownAt_ != version) {
+        updatesKnownFor_ = selected_;
+        updatesKnownAt_ = version;
+        selectionUpdates_ = false;
+        for (Component* c : selected_->components())
+            if (dynamic_cast<IUpdateSelectedHandler*>(c)) selectionUpdates_ = true;
+    }
+    return selectionUpdates_;
 }
 
 void EventSystem::ProcessPress(bool pressed, bool released, GameObject* over) {

@@ -15,6 +15,7 @@
 //   if (EventSystem::current()->IsPointerOverGameObject()) return;   // the UI took this touch
 //   auto hits = EventSystem::current()->RaycastAll(Input::mousePosition());
 //   EventSystem::current()->onPointerClick.Add([](PointerEventData& e) { ... });
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -63,9 +64,16 @@ private:
     // pointer events need; what lies under a full-screen cover is not walked).
     void RaycastTop(Vector2 position, std::vector<RaycastResult>& results);
 
+    // Whether the selection has a component that answers OnUpdateSelected (asked of every component
+    // each frame otherwise): known for that object until a component is added anywhere.
+    bool SelectionUpdates();
+
     PointerEventData pointer_;
     Ref<GameObject> selected_;
     bool selecting_ = false;
+    Ref<GameObject> updatesKnownFor_;
+    uint64_t updatesKnownAt_ = 0;
+    bool selectionUpdates_ = false;
     std::vector<RaycastResult> hits_;
 };
 

@@ -270,6 +270,18 @@ TEST_F(EventSystemTest, PressSelectsAndPressingElsewhereDeselects) {
     EXPECT_FALSE(EventSystem::current()->currentSelectedGameObject());
 }
 
+// Whether the selection answers OnUpdateSelected is not asked of its components every frame: a component
+// added later is still heard from the next frame on.
+TEST_F(EventSystemTest, AnUpdateHandlerAddedToTheSelectionIsHeard) {
+    auto a = Widget(canvas->transform(), "A", 0, 0, 50, 50);
+    EventSystem::current()->SetSelectedGameObject(a.get());
+    Step(2);
+    EXPECT_TRUE(log.empty());
+    Record(a);
+    Step(2);
+    EXPECT_THAT(log, ElementsAre("A:UpdateSelected", "A:UpdateSelected"));
+}
+
 class Counter : public Component {
 public:
     int hits = 0;
