@@ -86,18 +86,23 @@ void RetireCursor() noexcept {
     tCursor = {};
 }
 
-class CutterRetirer {
+// Calls `AtEnd` when its thread ends. A thread-local one is made on its first use (Arm), so each thread
+// that uses the pool has its work finished as it ends.
+template <void (*AtEnd)() noexcept>
+class AtThreadEnd {
 public:
-    CutterRetirer() = default;
-    CutterRetirer(const CutterRetirer&) = delete;
-    CutterRetirer& operator=(const CutterRetirer&) = delete;
-    ~CutterRetirer() {
-        tCutterGone = true;
-        RetireCursor();
-    }
+    AtThreadEnd() = default;
+    AtThreadEnd(const AtThreadEnd&) = delete;
+    AtThreadEnd& operator=(const AtThreadEnd&) = delete;
+    ~AtThreadEnd() { AtEnd(); }
     void Arm() {}
 };
-thread_local CutterRetirer tRetirer;
+
+void CutterEnds() noexcept {
+    tCutterGone = true;
+    RetireCursor();
+}
+thread_local AtThreadEnd<CutterEnds> tRetirer;
 
 // A tree is released block after block, mostly many from one chunk in a row: this thread counts those in
 // tHeld and settles them with the chunk at once, when it releases a block of another chunk or ends. The
@@ -113,18 +118,11 @@ void SettleHeld() noexcept {
     Settle(chunk, count);
 }
 
-class HeldSettler {
-public:
-    HeldSettler() = default;
-    HeldSettler(const HeldSettler&) = delete;
-    HeldSettler& operator=(const HeldSettler&) = delete;
-    ~HeldSettler() {
-        tSettlerGone = true;
-        SettleHeld();
-    }
-    void Arm() {}
-};
-thread_local HeldSettler tSettler;
+void SettlerEnds() noexcept {
+    tSettlerGone = true;
+    SettleHeld();
+}
+thread_local AtThreadEnd<SettlerEnds> tSettler;
 
 }  // namespace
 
